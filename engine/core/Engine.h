@@ -1,0 +1,77 @@
+/// @file Engine.h The running engine: owns the world, scheduler, time and input, and steps frames.
+#pragma once
+
+#include "engine/core/Backend.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+/// Points in the frame where engine facilities hook in.
+enum class FramePhase {
+    BeforeUpdate, ///< after input and starts: UI clicks
+    Update,       ///< beside the per-frame updates: tweens
+    Triggers,     ///< after late updates: trigger checks
+    Count
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that is running; exactly one exists at a time.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    World& world() { return world_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Backend& backend() { return *backend_; }
+    IVec2 ScreenSize() const { return backend_->ScreenSize(); }
+
+    /// One frame: input, starts, updates, routines, late updates, triggers, end of frame, render.
+    void Step();
+    /// Steps until the backend asks to quit or maxFrames frames ran (maxFrames < 0: no limit).
+    void Run(long maxFrames = -1);
+
+    /// Runs a task that belongs to no object; it survives scene loads and resumes on the main thread.
+    void Spawn(Task<void> task);
+    std::size_t SpawnedCount() const { return spawned_.size(); }
+
+    /// Hooks a facility into the frame; returns an id for RemoveSystem.
+    int AddSystem(FramePhase phase, std::function<void()> fn);
+    void RemoveSystem(int id);
+    /// Called once per frame just before drawing (cameras, canvases and the like refresh here).
+    int AddRenderListener(std::function<void()> fn);
+
+private:
+    struct System {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    void RunSystems(FramePhase phase);
+
+    std::unique_ptr<Backend> backend_;
+    Time time_;
+    Input input_;
+    Scheduler scheduler_;
+    World world_;
+    std::vector<Task<void>> spawned_;
+    std::vector<System> systems_;
+    std::vector<std::function<void()>> renderListeners_;
+    int nextSystemId_ = 1;
+};
+
+} // namespace eng
