@@ -30,6 +30,7 @@ Engine::Engine(std::unique_ptr<Backend> backend)
 
 Engine::~Engine() {
     spawned_.clear();
+    world_.DestroyAllNow();
     g_engine = nullptr;
     Scheduler::SetCurrent(nullptr);
 }

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -52,6 +54,24 @@ public:
     /// Hooks a facility into the frame; returns an id for RemoveSystem.
     int AddSystem(FramePhase phase, std::function<void()> fn);
     void RemoveSystem(int id);
+    /// The engine's one instance of a facility (physics, tweens, audio, ...), made on first use with
+    /// T(Engine&). Facilities outlive every object, so components may unregister from them freely.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end()) {
+            auto holder = std::make_unique<ServiceHolder<T>>(*this);
+            T& ref = holder->value;
+            services_.emplace(std::type_index(typeid(T)), std::move(holder));
+            return ref;
+        }
+        return static_cast<ServiceHolder<T>*>(it->second.get())->value;
+    }
+    template <class T>
+    bool HasService() const {
+        return services_.count(std::type_index(typeid(T))) != 0;
+    }
+
     /// Called once per frame just before drawing (cameras, canvases and the like refresh here).
     int AddRenderListener(std::function<void()> fn);
 
@@ -63,10 +83,21 @@ private:
     };
     void RunSystems(FramePhase phase);
 
+    struct ServiceBase {
+        virtual ~ServiceBase() = default;
+    };
+    template <class T>
+    struct ServiceHolder : ServiceBase {
+        explicit ServiceHolder(Engine& e) : value(e) {}
+        T value;
+    };
+
     std::unique_ptr<Backend> backend_;
     Time time_;
     Input input_;
     Scheduler scheduler_;
+    // Declared before the world so that facilities are destroyed after every object.
+    std::unordered_map<std::type_index, std::unique_ptr<ServiceBase>> services_;
     World world_;
     std::vector<Task<void>> spawned_;
     std::vector<System> systems_;

@@ -9,13 +9,23 @@ namespace eng {
 
 World::World(Scheduler& scheduler) : scheduler_(&scheduler) {}
 
-World::~World() {
+World::~World() { DestroyAllNow(); }
+
+void World::DestroyAllNow() {
     // Tear down without hooks: the engine is going away.
     for (auto& [ptr, obj] : owned_) {
+        obj->handle_->alive = false;
         for (auto& c : obj->components_) {
             scheduler_->StopAll(*c);
+            c->handle_->alive = false;
         }
     }
+    startQueue_.clear();
+    objects_.clear();
+    templates_.clear();
+    owned_.clear();
+    subscribers_.clear();
+    delayed_.clear();
 }
 
 // --- scenes ---------------------------------------------------------------------------------------

@@ -119,6 +119,8 @@ public:
     void OnHidden(Object& o);
 
     bool building() const { return buildDepth_ > 0; }
+    /// Frees every object and template without hooks (engine shutdown).
+    void DestroyAllNow();
 
 private:
     struct PendingLoad {
