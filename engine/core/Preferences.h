@@ -1,0 +1,56 @@
+/// @file Preferences.h Key-value store of integers and texts that reaches the disk only at Save.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+/// The device's preferences: each key (compared exactly) holds one 32-bit integer or one text.
+///
+/// Writes live in memory until Save(), which replaces the file atomically and durably; a process
+/// that dies before saving loses them, and nothing is saved on destruction. A store file that cannot
+/// be read is moved aside with an error in the log, and the store starts empty: a bad file never
+/// stops the game from starting.
+class Preferences {
+public:
+    /// Loads the store kept at path. A missing file is an empty store.
+    explicit Preferences(std::filesystem::path path);
+
+    /// The integer under key, or defaultValue when the key is absent or holds a text.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+    /// The text under key, or defaultValue when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    bool HasKey(std::string_view key) const;
+
+    /// Replaces whatever the key held, of either type.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+
+    /// Writes a temporary file beside the store, syncs it, renames it over the store and syncs the
+    /// folder. Returns false, with an error in the log, when any step fails; the old file then stays.
+    bool Save();
+
+    const std::filesystem::path& Path() const { return path_; }
+    /// Where an unreadable store file was moved at load; empty when nothing was moved.
+    const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    void Load();
+    void MoveAside(const std::string& reason);
+    std::string Serialize() const;
+    bool Parse(const std::string& text, std::string& reason);
+
+    std::filesystem::path path_;                       ///< the store file
+    std::filesystem::path movedAside_;                 ///< set when a bad file was moved away
+    std::map<std::string, Value, std::less<>> values_; ///< every key in memory, saved or not
+};
+
+} // namespace eng

@@ -1,0 +1,275 @@
+#include "engine/core/Preferences.h"
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using eng::LogCapture;
+using eng::LogLevel;
+using eng::Preferences;
+using namespace std::string_literals;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+
+    std::filesystem::path StorePath() const { return folder / "prefs.json"; }
+
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder folder;
+};
+
+// Runs body in a child process that ends with _exit, the way a killed game ends: no destructors, no
+// flushing, nothing after it. Returns the child's exit code.
+int InChildProcess(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, ReadsGiveTheDefaultUntilWrittenAndKeysMatchExactly) {
+    Preferences prefs(StorePath());
+    EXPECT_EQ(prefs.GetInt("SavedLevel", 1), 1);
+    EXPECT_EQ(prefs.GetString("UserEmail", "none"), "none");
+    EXPECT_FALSE(prefs.HasKey("LastClaimDate"));
+
+    prefs.SetInt("TotalCoins", 250);
+    prefs.SetString("LastClaimDate", "");
+    EXPECT_EQ(prefs.GetInt("TotalCoins", 0), 250);
+    EXPECT_EQ(prefs.GetInt("totalcoins", -1), -1);
+    EXPECT_EQ(prefs.GetInt("TotalCoins ", -1), -1);
+    EXPECT_TRUE(prefs.HasKey("LastClaimDate")) << "an empty text is still a value";
+    EXPECT_EQ(prefs.GetString("LastClaimDate", "x"), "");
+}
+
+TEST_F(PreferencesTest, AKeyHoldsOneTypeAndTheLaterWriteWins) {
+    Preferences prefs(StorePath());
+    prefs.SetInt("UnlimitedLife", 1);
+    EXPECT_EQ(prefs.GetString("UnlimitedLife", "absent"), "absent");
+
+    prefs.SetString("UnlimitedLife", "1");
+    EXPECT_EQ(prefs.GetInt("UnlimitedLife", -7), -7);
+    EXPECT_EQ(prefs.GetString("UnlimitedLife", ""), "1");
+
+    ASSERT_TRUE(prefs.Save());
+    Preferences reread(StorePath());
+    EXPECT_EQ(reread.GetInt("UnlimitedLife", -7), -7);
+    EXPECT_EQ(reread.GetString("UnlimitedLife", ""), "1");
+}
+
+TEST_F(PreferencesTest, EveryValueSurvivesSaveAndReloadByteForByte) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"plain", "player@example.test"},
+        {"utf8", "Zo\xc3\xab \xf0\x9f\x9a\x97 \xe6\x97\xa5\xe6\x9c\xac"},
+        {"json body", R"({"message":"ok","data":{"user":{"email":"a\"b"}}})"},
+        {"controls", "line\nbreak\ttab\\slash\0nul"s},
+        {"invalid utf8", "\xff\xfe\xc3("},
+        {"\xff key not utf8", "v"},
+        {"long", std::string(100'000, 'z')},
+    };
+    const std::pair<std::string, std::int32_t> numbers[] = {
+        {"zero", 0},
+        {"negative", -42},
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"\xc0 bad key", 9},
+    };
+    {
+        Preferences prefs(StorePath());
+        for (const auto& [key, value] : texts) {
+            prefs.SetString(key, value);
+        }
+        for (const auto& [key, value] : numbers) {
+            prefs.SetInt(key, value);
+        }
+        ASSERT_TRUE(prefs.Save());
+    }
+    LogCapture log;
+    Preferences reread(StorePath());
+    for (const auto& [key, value] : texts) {
+        EXPECT_EQ(reread.GetString(key, "<absent>"), value) << key;
+    }
+    for (const auto& [key, value] : numbers) {
+        EXPECT_EQ(reread.GetInt(key, 12345), value) << key;
+    }
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST_F(PreferencesTest, SaveLeavesOnlyTheStoreFileAndCreatesItsFolder) {
+    const auto nested = folder / "a" / "b" / "prefs.json";
+    Preferences prefs(nested);
+    EXPECT_FALSE(std::filesystem::exists(nested)) << "loading never writes";
+    prefs.SetInt("Sound", 0);
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Save());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(nested.parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsReportedAndDoesNotCrash) {
+    TempFolder::Write(folder / "not-a-folder", "x");
+    Preferences prefs(folder / "not-a-folder" / "prefs.json");
+    prefs.SetInt("Music", 1);
+    LogCapture log;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Lines().empty() || log.Lines()[0].level == LogLevel::Error);
+    EXPECT_EQ(prefs.GetInt("Music", 0), 1) << "the values stay in memory";
+}
+
+TEST_F(PreferencesTest, UnsavedWritesAreNotWrittenOnDestruction) {
+    {
+        Preferences prefs(StorePath());
+        prefs.SetInt("SavedLevel", 4);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("SavedLevel", 5);
+        prefs.SetInt("TutorialCompleted", 1);
+    }
+    Preferences reread(StorePath());
+    EXPECT_EQ(reread.GetInt("SavedLevel", 1), 4);
+    EXPECT_FALSE(reread.HasKey("TutorialCompleted"));
+}
+
+TEST_F(PreferencesTest, ASavedValueReachesTheNextProcess) {
+    const auto path = StorePath();
+    const int code = InChildProcess([&] {
+        Preferences prefs(path);
+        prefs.SetInt("SavedLevel", 7);
+        prefs.SetString("UserEmail", "guest@device");
+        return prefs.Save() ? 0 : 1;
+    });
+    ASSERT_EQ(code, 0);
+
+    Preferences reread(path);
+    EXPECT_EQ(reread.GetInt("SavedLevel", 1), 7);
+    EXPECT_EQ(reread.GetString("UserEmail", ""), "guest@device");
+
+    // And back: a value this process saves is what a further process starts with.
+    reread.SetInt("TotalCoins", 90);
+    ASSERT_TRUE(reread.Save());
+    EXPECT_EQ(InChildProcess([&] { return Preferences(path).GetInt("TotalCoins", 0) == 90 ? 0 : 1; }), 0);
+}
+
+TEST_F(PreferencesTest, WritesAfterTheLastSaveDieWithTheProcess) {
+    const auto path = StorePath();
+    const int code = InChildProcess([&] {
+        Preferences prefs(path);
+        prefs.SetInt("TotalCoins", 100);
+        if (!prefs.Save()) {
+            return 1;
+        }
+        prefs.SetInt("TotalCoins", 150);
+        prefs.SetInt("TutorialCompleted", 1);
+        return 0; // killed before any further save
+    });
+    ASSERT_EQ(code, 0);
+
+    Preferences reread(path);
+    EXPECT_EQ(reread.GetInt("TotalCoins", 0), 100);
+    EXPECT_FALSE(reread.HasKey("TutorialCompleted"));
+}
+
+TEST_F(PreferencesTest, AMissingStoreIsEmptyAndQuiet) {
+    LogCapture log;
+    Preferences prefs(StorePath());
+    EXPECT_FALSE(prefs.HasKey("SavedLevel"));
+    EXPECT_TRUE(prefs.MovedAsidePath().empty());
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST_F(PreferencesTest, AnUnreadableStoreIsMovedAsideLoggedAndDefaultsUsed) {
+    std::string saved;
+    {
+        Preferences prefs(StorePath());
+        prefs.SetInt("SavedLevel", 12);
+        prefs.SetString("UserEmail", "someone@example.test");
+        ASSERT_TRUE(prefs.Save());
+        saved = TempFolder::Read(StorePath());
+    }
+    struct BadFile {
+        const char* what;
+        std::string bytes;
+    };
+    const BadFile cases[] = {
+        {"truncated", saved.substr(0, saved.size() / 2)},
+        {"garbage", "\x7f"
+                    "ELF\x02\x01\x01\0\0\xff\xfe"s},
+        {"empty", ""},
+        {"not an object", "[1, 2, 3]"},
+        {"integer too wide", R"({"int": {"SavedLevel": 4294967296}, "text": {}})"},
+        {"integer not whole", R"({"int": {"SavedLevel": 2.5}, "text": {}})"},
+        {"text not a string", R"({"int": {}, "text": {"UserEmail": 5}})"},
+        {"key stored twice", R"({"int": {"SavedLevel": 3}, "text": {"SavedLevel": "3"}})"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            std::filesystem::remove(entry.path());
+        }
+        TempFolder::Write(StorePath(), bad.bytes);
+
+        LogCapture log;
+        Preferences prefs(StorePath());
+        EXPECT_EQ(prefs.GetInt("SavedLevel", 1), 1);
+        EXPECT_FALSE(prefs.HasKey("UserEmail"));
+
+        const auto aside = prefs.MovedAsidePath();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(aside.parent_path(), folder.Path());
+        EXPECT_EQ(aside.filename().string().rfind("prefs.json.corrupt-", 0), 0u) << aside;
+        EXPECT_EQ(TempFolder::Read(aside), bad.bytes) << "the bad file is kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(StorePath()));
+
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(StorePath().string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(aside.string()), std::string::npos) << lines[0].text;
+
+        // The game goes on from defaults and its next save is a good store again.
+        prefs.SetInt("SavedLevel", 2);
+        ASSERT_TRUE(prefs.Save());
+        LogCapture quiet;
+        EXPECT_EQ(Preferences(StorePath()).GetInt("SavedLevel", 1), 2);
+        EXPECT_EQ(quiet.Lines().size(), 0u);
+    }
+}
+
+TEST_F(PreferencesTest, ASecondBadStoreDoesNotOverwriteTheFirstOneMovedAside) {
+    TempFolder::Write(StorePath(), "first{");
+    const auto firstAside = Preferences(StorePath()).MovedAsidePath();
+    TempFolder::Write(StorePath(), "second{");
+    const auto secondAside = Preferences(StorePath()).MovedAsidePath();
+
+    ASSERT_FALSE(firstAside.empty());
+    ASSERT_FALSE(secondAside.empty());
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(TempFolder::Read(firstAside), "first{");
+    EXPECT_EQ(TempFolder::Read(secondAside), "second{");
+    EXPECT_EQ(FolderEntries().size(), 2u);
+}
