@@ -1,6 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -33,6 +37,24 @@ Engine::~Engine() {
     world_.DestroyAllNow();
     g_engine = nullptr;
     Scheduler::SetCurrent(nullptr);
+}
+
+void Engine::OpenPreferences(const std::filesystem::path& file) { prefs_ = std::make_unique<Preferences>(file); }
+
+Preferences& Engine::prefs() {
+    if (!prefs_) {
+        const auto file = std::filesystem::temp_directory_path() / ("paver-prefs-" + std::to_string(getpid()) + ".json");
+        Log::Warning("No preferences store was opened; using " + file.string());
+        prefs_ = std::make_unique<Preferences>(file);
+    }
+    return *prefs_;
+}
+
+Device& Engine::device() {
+    if (!device_) {
+        device_ = std::make_unique<Device>();
+    }
+    return *device_;
 }
 
 void Engine::Spawn(Task<void> task) {

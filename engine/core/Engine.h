@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace eng {
+
+class Preferences;
+class Device;
 
 /// Points in the frame where engine facilities hook in.
 enum class FramePhase {
@@ -41,6 +45,12 @@ public:
     Input& input() { return input_; }
     Backend& backend() { return *backend_; }
     IVec2 ScreenSize() const { return backend_->ScreenSize(); }
+
+    /// Opens the preferences store at this file (replacing any open one, unsaved writes dropped).
+    void OpenPreferences(const std::filesystem::path& file);
+    /// The open store; a temporary one is opened (with a warning) if none was.
+    Preferences& prefs();
+    Device& device();
 
     /// One frame: input, starts, updates, routines, late updates, triggers, end of frame, render.
     void Step();
@@ -100,6 +110,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ServiceBase>> services_;
     World world_;
     std::vector<Task<void>> spawned_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Device> device_;
     std::vector<System> systems_;
     std::vector<std::function<void()>> renderListeners_;
     int nextSystemId_ = 1;

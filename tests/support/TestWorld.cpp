@@ -11,6 +11,7 @@ TestWorld::TestWorld(double frameSeconds, IVec2 screen) {
     auto backend = std::make_unique<NullBackend>(frameSeconds, screen);
     backend_ = backend.get();
     engine_ = std::make_unique<Engine>(std::move(backend));
+    engine_->OpenPreferences(dir_ / "prefs.json");
 }
 
 TestWorld::~TestWorld() {
