@@ -4,18 +4,11 @@
 /// right rotation * (1,0,0). Angles are degrees. Euler angles apply z, then x, then y.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "engine/core/MathTypes.h"
 
 #include <limits>
 
 namespace eng {
-
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Mat4 = glm::mat4;
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 

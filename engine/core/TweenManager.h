@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class Engine;
+
 /// The tween system knows nothing of objects: a tween is a setter closure, an optional target key
 /// for Kill(), and an optional liveness check. Object-aware helpers live above it.
 ///
@@ -26,6 +28,8 @@ namespace eng {
 class TweenManager {
 public:
     TweenManager() = default;
+    /// Lets the engine keep one as a service; the tween system needs nothing from it.
+    explicit TweenManager(Engine&) {}
     ~TweenManager() = default;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
