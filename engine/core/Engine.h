@@ -65,9 +65,9 @@ public:
     int AddSystem(FramePhase phase, std::function<void()> fn);
     void RemoveSystem(int id);
     /// The engine's one instance of a facility (physics, tweens, audio, ...), made on first use with
-    /// T(Engine&). Facilities outlive every object, so components may unregister from them freely.
-    template <class T>
-    T& Service() {
+    /// T(Engine&) or, failing that, T(). Facilities outlive every object, so components may unregister from
+    /// them freely.
+    template <class T> T& Service() {
         auto it = services_.find(std::type_index(typeid(T)));
         if (it == services_.end()) {
             auto holder = std::make_unique<ServiceHolder<T>>(*this);
@@ -77,10 +77,7 @@ public:
         }
         return static_cast<ServiceHolder<T>*>(it->second.get())->value;
     }
-    template <class T>
-    bool HasService() const {
-        return services_.count(std::type_index(typeid(T))) != 0;
-    }
+    template <class T> bool HasService() const { return services_.count(std::type_index(typeid(T))) != 0; }
 
     /// Called once per frame just before drawing (cameras, canvases and the like refresh here).
     int AddRenderListener(std::function<void()> fn);
@@ -96,9 +93,15 @@ private:
     struct ServiceBase {
         virtual ~ServiceBase() = default;
     };
-    template <class T>
-    struct ServiceHolder : ServiceBase {
-        explicit ServiceHolder(Engine& e) : value(e) {}
+    template <class T> struct ServiceHolder : ServiceBase {
+        explicit ServiceHolder(Engine& e) : value(Make(e)) {}
+        static T Make(Engine& e) {
+            if constexpr (std::is_constructible_v<T, Engine&>) {
+                return T(e);
+            } else {
+                return T();
+            }
+        }
         T value;
     };
 
