@@ -1,0 +1,59 @@
+/// @file GroupCommitWriter.h The one writer thread; concurrent writes share a transaction and its sync.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace paver::server {
+
+class SqliteConnection;
+
+/// Requests hand their writes to one thread, which runs every write waiting at that moment in a
+/// single transaction and commits once. Each caller returns only after its batch's commit has
+/// reached the disk, so a reply never reports a write that a crash could lose, yet one disk sync
+/// serves many requests.
+class GroupCommitWriter {
+public:
+    using Job = std::function<void(SqliteConnection&)>;
+
+    explicit GroupCommitWriter(std::unique_ptr<SqliteConnection> db, std::size_t maxBatch = 512);
+    /// Finishes every write already handed in, then stops the thread.
+    ~GroupCommitWriter();
+    GroupCommitWriter(const GroupCommitWriter&) = delete;
+    GroupCommitWriter& operator=(const GroupCommitWriter&) = delete;
+
+    /// Runs job inside the next batch and blocks until that batch is durable. A job that throws is
+    /// rolled back alone and its exception is rethrown here; a failed commit fails every job of it.
+    void Run(Job job);
+
+    /// Batches committed so far (for tests and the benchmark report).
+    std::size_t CommitCount() const;
+
+private:
+    struct Pending {
+        Job job;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void Loop();
+    void CommitBatch(std::vector<Pending*>& batch);
+
+    std::unique_ptr<SqliteConnection> db_;
+    std::size_t maxBatch_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     ///< the writer waits here for work
+    std::condition_variable finished_; ///< callers wait here for their batch
+    std::vector<Pending*> queue_;
+    std::size_t commits_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace paver::server

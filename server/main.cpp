@@ -1,0 +1,74 @@
+// paver-server: the guest-account backend of the game.
+#include "server/AccountStore.h"
+#include "server/ApiServer.h"
+#include "server/ServerOptions.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace paver::server;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<ServerOptions> options = ServerOptions::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "paver-server: %s\n\n%s", error.c_str(), ServerOptions::Usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(ServerOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    // Block the stop signals before any thread starts, so only the waiter below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<AccountStore> store;
+    try {
+        store = std::make_unique<AccountStore>(options->dbPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "paver-server: cannot open database %s: %s\n", options->dbPath.c_str(),
+                     e.what());
+        return 1;
+    }
+    ApiServer api(*store, options->gameVersion, options->threads);
+    int port = api.Bind(options->host, options->port);
+    if (port < 0) {
+        std::fprintf(stderr, "paver-server: cannot listen on %s port %d\n", options->host.c_str(),
+                     options->port);
+        return 1;
+    }
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        api.Stop();
+    });
+
+    std::printf("paver-server listening on http://%s:%d\n", options->host.c_str(), port);
+    std::printf("paver-server database %s, game version \"%s\"\n", options->dbPath.c_str(),
+                options->gameVersion.c_str());
+    std::fflush(stdout);
+
+    bool served = api.Serve();
+    // Wake the waiter if the listener ended by itself.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    // The store's writer finishes any write still queued before the process ends.
+    store.reset();
+    std::printf("paver-server stopped\n");
+    return served ? 0 : 1;
+}
