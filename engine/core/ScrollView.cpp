@@ -1,0 +1,71 @@
+#include "engine/core/ScrollView.h"
+
+#include "engine/core/GridLayout.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// Content this close to the viewport's size counts as fitting: nothing to scroll.
+constexpr float kFitSlack = 0.001f;
+} // namespace
+
+const RectTransform* ScrollView::Viewport() const {
+    if (const RectTransform* v = viewport.get()) {
+        return v;
+    }
+    return GetComponent<RectTransform>();
+}
+
+void ScrollView::RefreshContent() const {
+    if (RectTransform* c = content.get()) {
+        if (GridLayout* grid = c->GetComponent<GridLayout>()) {
+            grid->ForceRebuild();
+        }
+    }
+}
+
+float ScrollView::Position(int axis) const {
+    const float start = axis == 0 ? 0.0f : 1.0f;
+    const RectTransform* view = Viewport();
+    if (!content || view == nullptr) {
+        return start;
+    }
+    RefreshContent();
+    const Rect c = content->CanvasRect();
+    const Rect v = view->CanvasRect();
+    const float hidden = c.size[axis] - v.size[axis];
+    if (hidden <= kFitSlack) {
+        return start;
+    }
+    return (v.min[axis] - c.min[axis]) / hidden;
+}
+
+void ScrollView::SetPosition(int axis, float value) {
+    const RectTransform* view = Viewport();
+    if (!content || view == nullptr) {
+        return;
+    }
+    RefreshContent();
+    value = std::clamp(value, 0.0f, 1.0f);
+    RectTransform& c = *content;
+    const RectTransform::Frame parent = c.ParentFrame();
+    const Rect cr = c.FrameIn(parent).rect;
+    const Rect vr = view->CanvasRect();
+    const float hidden = cr.size[axis] - vr.size[axis];
+    if (hidden <= kFitSlack || parent.scale[axis] == 0.0f) {
+        return;
+    }
+    const float wantedMin = vr.min[axis] - value * hidden;
+    c.anchoredPosition[axis] += (wantedMin - cr.min[axis]) / parent.scale[axis];
+}
+
+Rect ScrollView::ClipRect() const {
+    const RectTransform* view = Viewport();
+    return view != nullptr ? view->ScreenRect() : Rect{};
+}
+
+} // namespace eng
