@@ -1,0 +1,19 @@
+#include "Scripts/UserModel.h"
+
+std::optional<UserModel> UserModel::Parse(std::string_view text) {
+    std::optional<eng::JsonRecord> json = eng::JsonRecord::Parse(text);
+    if (!json) {
+        return std::nullopt;
+    }
+    UserModel model;
+    Read(*json, model);
+    return model;
+}
+
+void UserModel::Read(const eng::JsonRecord& json, UserModel& out) {
+    json.Read("message", out.message);
+    json.Read("error", out.error);
+    json.Read("statusCode", out.statusCode);
+    json.Read("data", out.data);
+    json.Read("version", out.version);
+}

@@ -1,0 +1,68 @@
+/// @file JsonRecord.h Reads a JSON object into a plain record, property by property.
+#pragma once
+
+#include "engine/net/JsonReadError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// A point in time, UTC. The default value (the Unix epoch) is the "zero" date-time that an absent
+/// key leaves.
+using DateTime = std::chrono::sys_time<std::chrono::microseconds>;
+
+/// One JSON object being read into a record. Keys are matched exactly first, otherwise ignoring
+/// ASCII letter case (the first such key in document order); keys no record asks for are ignored.
+/// An absent key leaves the property as it was. A value that cannot be converted throws JsonReadError.
+class JsonRecord {
+public:
+    using Json = nlohmann::ordered_json;
+
+    /// Parses a body. Empty text (or white space, or JSON null) is no record; text that is not JSON,
+    /// or JSON that is not an object, throws JsonReadError.
+    static std::optional<JsonRecord> Parse(std::string_view text);
+
+    /// The value under key, or nullptr when absent.
+    const Json* Find(std::string_view key) const;
+
+    /// Text: a JSON string as is; a number or boolean as its JSON text; null leaves none.
+    void Read(std::string_view key, std::optional<std::string>& out) const;
+    /// true or false, or the strings "true" / "false" in any letter case.
+    void Read(std::string_view key, bool& out) const;
+    /// A whole number in the 32-bit range, or a string holding one in decimal.
+    void Read(std::string_view key, std::int32_t& out) const;
+    /// An ISO 8601 string: a date, or a date and time with optional fraction and zone (UTC if none).
+    void Read(std::string_view key, DateTime& out) const;
+    /// A nested record: an object read by R::Read(const JsonRecord&, R&); null or absent leaves none.
+    template <class R> void Read(std::string_view key, std::optional<R>& out) const {
+        const Json* value = Find(key);
+        if (!value || value->is_null()) {
+            return;
+        }
+        if (!value->is_object()) {
+            throw JsonReadError("\"" + std::string(key) + "\" is not an object");
+        }
+        R record{};
+        R::Read(JsonRecord(root_, value), record);
+        out = std::move(record);
+    }
+
+    /// Throws JsonReadError when text is no ISO 8601 date-time.
+    static DateTime ParseDateTime(std::string_view text);
+
+private:
+    JsonRecord(std::shared_ptr<const Json> root, const Json* object)
+        : root_(std::move(root)), object_(object) {}
+
+    std::shared_ptr<const Json> root_; ///< keeps the parsed document alive for nested records
+    const Json* object_;
+};
+
+} // namespace eng
