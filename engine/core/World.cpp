@@ -9,7 +9,9 @@ namespace eng {
 
 World::World(Scheduler& scheduler) : scheduler_(&scheduler) {}
 
-World::~World() { DestroyAllNow(); }
+World::~World() {
+    DestroyAllNow();
+}
 
 void World::DestroyAllNow() {
     // Tear down without hooks: the engine is going away.
@@ -175,7 +177,9 @@ Object& World::CreateObject(std::string name, Object* parent) {
     return NewObject(std::move(name), parent, parent ? parent->isTemplate() : false);
 }
 
-Object& World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+Object& World::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), nullptr, true);
+}
 
 Object* World::CloneTree(const Object& src, Object* parent, detail::CloneMap& map,
                          std::vector<std::pair<const Component*, Object*>>& comps) {
@@ -242,7 +246,8 @@ Object& World::Instantiate(const Object& original, Object* parent) {
     return *root;
 }
 
-Object& World::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
+Object& World::Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
     // Placed before the hooks run, so creation code sees the final pose.
     const std::size_t first = objects_.size();
     Object* root = CloneWithoutHooks(original, parent);
@@ -273,7 +278,15 @@ void World::Destroy(Object& object, float delaySeconds) {
         Destroy(object);
         return;
     }
-    delayed_.push_back({Ref<Object>(&object), -static_cast<double>(delaySeconds)});
+    delayed_.push_back({Ref<Object>(&object), nullptr, -static_cast<double>(delaySeconds)});
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        Destroy(component);
+        return;
+    }
+    delayed_.push_back({nullptr, Ref<Component>(&component), -static_cast<double>(delaySeconds)});
 }
 
 void World::Destroy(Component& component) {
@@ -432,11 +445,15 @@ void World::RunEndOfFrame(double scaledTime) {
         auto due = delayed_;
         delayed_.clear();
         for (auto& d : due) {
-            if (!d.target.live()) {
+            if (!d.target.live() && !d.component.live()) {
                 continue;
             }
             if (scaledTime + 1e-6 >= d.when) {
-                Destroy(*d.target);
+                if (d.target) {
+                    Destroy(*d.target);
+                } else {
+                    Destroy(*d.component);
+                }
             } else {
                 delayed_.push_back(d);
             }

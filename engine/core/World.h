@@ -72,14 +72,15 @@ public:
     /// Destroys after this many seconds of scaled time.
     void Destroy(Object& object, float delaySeconds);
     void Destroy(Component& component);
+    /// Destroys the component (not its object) after this many seconds of scaled time.
+    void Destroy(Component& component, float delaySeconds);
     /// The object (a root) survives later scene loads.
     void MarkPersistent(Object& object);
 
     // --- lookups ----------------------------------------------------------------------------------
     /// First shown object with this name in the loaded scenes.
     Object* Find(std::string_view name) const;
-    template <class T>
-    T* FindObjectOfType(bool includeHidden = false) const {
+    template <class T> T* FindObjectOfType(bool includeHidden = false) const {
         for (Object* o : objects_) {
             if (o->destroyed() || (!includeHidden && !o->activeInHierarchy())) {
                 continue;
@@ -90,8 +91,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> out;
         for (Object* o : objects_) {
             if (o->destroyed() || (!includeHidden && !o->activeInHierarchy())) {
@@ -134,6 +134,7 @@ private:
     };
     struct DelayedDestroy {
         Ref<Object> target;
+        Ref<Component> component;
         double when;
     };
 

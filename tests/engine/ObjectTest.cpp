@@ -147,6 +147,13 @@ TEST_F(ObjectTest, DestroyAfterDelayUsesScaledTime) {
     tw.time().timeScale = 1.0f;
     tw.Advance(0.15f);
     EXPECT_FALSE(r);
+
+    Object& keeper = tw.world().CreateObject("keeper");
+    Ref<Recorder> rec(&keeper.AddComponent<Recorder>());
+    tw.world().Destroy(*rec, 0.25f);
+    tw.Advance(0.3f);
+    EXPECT_FALSE(rec) << "the component goes";
+    EXPECT_NE(tw.world().Find("keeper"), nullptr) << "its object stays";
 }
 
 } // namespace
