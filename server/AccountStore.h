@@ -37,6 +37,7 @@ public:
     /// The schema version found when the file was opened (0 for a new database).
     int OpenedSchemaVersion() const { return openedVersion_; }
     std::size_t CommitCount() const;
+    std::size_t WriteCount() const;
 
     /// An e-mail address nobody can guess: 128 random bits under a domain that can never exist.
     static std::string NewGuestEmail();

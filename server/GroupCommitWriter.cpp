@@ -36,6 +36,11 @@ std::size_t GroupCommitWriter::CommitCount() const {
     return commits_;
 }
 
+std::size_t GroupCommitWriter::JobCount() const {
+    std::lock_guard lock(mutex_);
+    return jobs_;
+}
+
 void GroupCommitWriter::Loop() {
     std::vector<Pending*> batch;
     for (;;) {
@@ -57,15 +62,21 @@ void GroupCommitWriter::Loop() {
                 p->done = true;
             }
             ++commits_;
+            jobs_ += batch.size();
         }
         finished_.notify_all();
         batch.clear();
     }
 }
 
+void GroupCommitWriter::Run(const char* control) {
+    // Prepared once and kept: these run twice per write, so parsing them each time would show.
+    db_->With(control, [](SqliteStatement& s) { s.Execute(); });
+}
+
 void GroupCommitWriter::CommitBatch(std::vector<Pending*>& batch) {
     try {
-        db_->Exec("BEGIN IMMEDIATE");
+        Run("BEGIN IMMEDIATE");
     } catch (...) {
         for (Pending* p : batch) {
             p->error = std::current_exception();
@@ -75,14 +86,14 @@ void GroupCommitWriter::CommitBatch(std::vector<Pending*>& batch) {
     for (Pending* p : batch) {
         // A savepoint per job keeps one bad request from undoing its neighbours' writes.
         try {
-            db_->Exec("SAVEPOINT job");
+            Run("SAVEPOINT job");
             try {
                 p->job(*db_);
-                db_->Exec("RELEASE job");
+                Run("RELEASE job");
             } catch (...) {
                 p->error = std::current_exception();
-                db_->Exec("ROLLBACK TO job");
-                db_->Exec("RELEASE job");
+                Run("ROLLBACK TO job");
+                Run("RELEASE job");
             }
         } catch (...) {
             // The savepoint machinery itself failed; give up on the whole batch.
@@ -91,21 +102,21 @@ void GroupCommitWriter::CommitBatch(std::vector<Pending*>& batch) {
                 q->error = failure;
             }
             try {
-                db_->Exec("ROLLBACK");
+                Run("ROLLBACK");
             } catch (...) {
             }
             return;
         }
     }
     try {
-        db_->Exec("COMMIT");
+        Run("COMMIT");
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
         for (Pending* p : batch) {
             p->error = failure;
         }
         try {
-            db_->Exec("ROLLBACK");
+            Run("ROLLBACK");
         } catch (...) {
         }
     }

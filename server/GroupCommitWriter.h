@@ -34,6 +34,8 @@ public:
 
     /// Batches committed so far (for tests and the benchmark report).
     std::size_t CommitCount() const;
+    /// Writes run so far, failed ones included.
+    std::size_t JobCount() const;
 
 private:
     struct Pending {
@@ -44,6 +46,7 @@ private:
 
     void Loop();
     void CommitBatch(std::vector<Pending*>& batch);
+    void Run(const char* control);
 
     std::unique_ptr<SqliteConnection> db_;
     std::size_t maxBatch_;
@@ -52,6 +55,7 @@ private:
     std::condition_variable finished_; ///< callers wait here for their batch
     std::vector<Pending*> queue_;
     std::size_t commits_ = 0;
+    std::size_t jobs_ = 0;
     bool stopping_ = false;
     std::thread thread_;
 };

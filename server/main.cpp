@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
     // Wake the waiter if the listener ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    std::size_t writes = store->WriteCount();
+    std::size_t commits = store->CommitCount();
     // The store's writer finishes any write still queued before the process ends.
     store.reset();
-    std::printf("paver-server stopped\n");
+    std::printf("paver-server stopped after %zu writes in %zu commits\n", writes, commits);
     return served ? 0 : 1;
 }

@@ -69,6 +69,10 @@ sqlite3 "$work/bench.db" "SELECT email FROM users ORDER BY random() LIMIT 5000" 
 run register-known "$base" register-known.lua "$work/ids.txt"
 run upload "$base" upload.lua "$work/emails.txt"
 
+kill "${pids[0]}"
+wait "${pids[0]}" 2>/dev/null || true
+grep "stopped after" "$work/server.log" | sed 's/^paver-server /server: /'
+
 echo
 for name in register-new register-known upload; do
     awk -v n="$name" -v r="${rate[$name]}" -v b="${rate[bare]}" \
