@@ -201,8 +201,12 @@ std::optional<Account> AccountStore::FindByEmail(const std::string& email) {
     return readers_->With([&](SqliteConnection& db) { return FindBy(db, kByEmail.c_str(), email); });
 }
 
-std::size_t AccountStore::CommitCount() const { return writer_->CommitCount(); }
+std::size_t AccountStore::CommitCount() const {
+    return writer_->CommitCount();
+}
 
-std::size_t AccountStore::WriteCount() const { return writer_->JobCount(); }
+std::size_t AccountStore::WriteCount() const {
+    return writer_->JobCount();
+}
 
 } // namespace paver::server
