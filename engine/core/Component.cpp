@@ -15,6 +15,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     }
 }
 
-void Component::StopAllRoutines() { Scheduler::Current()->StopAll(*this); }
+void Component::StopAllRoutines() {
+    Scheduler::Current()->StopAll(*this);
+}
 
 } // namespace eng

@@ -39,10 +39,7 @@ public:
 
     Object& object() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
-    template <class T>
-    T* GetComponent() const {
-        return object_->GetComponent<T>();
-    }
+    template <class T> T* GetComponent() const { return object_->GetComponent<T>(); }
 
     /// Runs the routine's first segment at once; later segments are resumed by the scheduler.
     /// A routine started while the object is hidden does not run.
@@ -69,8 +66,7 @@ private:
 };
 
 /// Derive game components from Behaviour<Self> to get cloning for free.
-template <class Derived, class Base = Component>
-class Behaviour : public Base {
+template <class Derived, class Base = Component> class Behaviour : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -20,10 +20,16 @@ Engine& Engine::Current() {
     assert(g_engine && "no engine is running");
     return *g_engine;
 }
-bool Engine::HasCurrent() { return g_engine != nullptr; }
+bool Engine::HasCurrent() {
+    return g_engine != nullptr;
+}
 
-Time& Time::Get() { return Engine::Current().time(); }
-Input& Input::Get() { return Engine::Current().input(); }
+Time& Time::Get() {
+    return Engine::Current().time();
+}
+Input& Input::Get() {
+    return Engine::Current().input();
+}
 
 Engine::Engine(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)), scheduler_(time_), world_(scheduler_) {
@@ -39,11 +45,14 @@ Engine::~Engine() {
     Scheduler::SetCurrent(nullptr);
 }
 
-void Engine::OpenPreferences(const std::filesystem::path& file) { prefs_ = std::make_unique<Preferences>(file); }
+void Engine::OpenPreferences(const std::filesystem::path& file) {
+    prefs_ = std::make_unique<Preferences>(file);
+}
 
 Preferences& Engine::prefs() {
     if (!prefs_) {
-        const auto file = std::filesystem::temp_directory_path() / ("paver-prefs-" + std::to_string(getpid()) + ".json");
+        const auto file =
+            std::filesystem::temp_directory_path() / ("paver-prefs-" + std::to_string(getpid()) + ".json");
         Log::Warning("No preferences store was opened; using " + file.string());
         prefs_ = std::make_unique<Preferences>(file);
     }

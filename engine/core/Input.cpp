@@ -13,7 +13,9 @@ void Input::QueuePointerPosition(Vec2 position) {
     pointerQueued_ = true;
 }
 
-void Input::QueueTouches(std::vector<Touch> touches) { queuedTouches_ = std::move(touches); }
+void Input::QueueTouches(std::vector<Touch> touches) {
+    queuedTouches_ = std::move(touches);
+}
 
 void Input::Sample() {
     pressed_ = queuedPress_;

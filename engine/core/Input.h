@@ -10,8 +10,8 @@ namespace eng {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
-    int id = 0;           ///< stable while the finger is down
-    Vec2 position{0.0f};  ///< screen pixels, origin bottom left
+    int id = 0;          ///< stable while the finger is down
+    Vec2 position{0.0f}; ///< screen pixels, origin bottom left
     TouchPhase phase = TouchPhase::Began;
 };
 

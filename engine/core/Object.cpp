@@ -12,8 +12,12 @@ CloneMap*& ActiveCloneMap() {
     thread_local CloneMap* map = nullptr;
     return map;
 }
-HandlePtr HandleOf(const Object* o) { return o->handle(); }
-HandlePtr HandleOf(const Component* c) { return c->handle(); }
+HandlePtr HandleOf(const Object* o) {
+    return o->handle();
+}
+HandlePtr HandleOf(const Component* c) {
+    return c->handle();
+}
 } // namespace detail
 
 Object::Object(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {
@@ -28,7 +32,9 @@ Object::~Object() {
     }
 }
 
-bool Object::IsComponentDestroyed(const Component* c) { return c->destroyed_; }
+bool Object::IsComponentDestroyed(const Component* c) {
+    return c->destroyed_;
+}
 
 void Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
@@ -98,8 +104,9 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3(1.0f);
-        transform_.localScale = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                     ps.z != 0 ? scale.z / ps.z : scale.z);
+        transform_.localScale =
+            Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                 ps.z != 0 ? scale.z / ps.z : scale.z);
     }
     std::vector<Object*> changed;
     RefreshHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true, changed);

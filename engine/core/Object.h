@@ -42,16 +42,14 @@ public:
     /// Descendant by path "A/B/C" of shown or hidden children; null when any step is missing.
     Object* Find(std::string_view path) const;
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (T* t = Cast<T>(c.get())) {
                 return t;
@@ -59,8 +57,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (T* t = Cast<T>(c.get())) {
@@ -70,8 +67,7 @@ public:
         return out;
     }
     /// This object first, then its descendants depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeHidden = false) const {
+    template <class T> T* GetComponentInChildren(bool includeHidden = false) const {
         if (!includeHidden && !activeInHierarchy_ && !isTemplate_) {
             return nullptr;
         }
@@ -88,8 +84,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const {
         if (!includeHidden && !activeSelf_) {
             return;
         }
@@ -100,8 +95,7 @@ public:
             ch->GetComponentsInChildren<T>(out, includeHidden);
         }
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->parent_) {
             if (T* t = o->GetComponent<T>()) {
                 return t;
@@ -122,8 +116,7 @@ public:
 
 private:
     friend class World;
-    template <class T>
-    static T* Cast(Component* c) {
+    template <class T> static T* Cast(Component* c) {
         if (c == nullptr || IsComponentDestroyed(c)) {
             return nullptr;
         }

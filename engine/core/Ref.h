@@ -44,8 +44,7 @@ HandlePtr HandleOf(const Component* c);
 } // namespace detail
 
 /// A reference that never dangles: get() is null once the target has been destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -66,8 +65,8 @@ public:
         return *this;
     }
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& o) : h_(detail::Remap(o.handle())) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& o)
+        : h_(detail::Remap(o.handle())) {}
 
     T* get() const {
         if (!h_ || !h_->alive) {
@@ -100,8 +99,7 @@ private:
 };
 
 /// Checked downcast between component references.
-template <class T, class U>
-Ref<T> RefCast(const Ref<U>& r) {
+template <class T, class U> Ref<T> RefCast(const Ref<U>& r) {
     return Ref<T>(dynamic_cast<T*>(r.get()));
 }
 

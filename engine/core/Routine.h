@@ -80,7 +80,9 @@ public:
         double seconds;
         std::function<bool()> cond;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) { detail::SetWait(*state, kind, seconds, std::move(cond)); }
+        void await_suspend(std::coroutine_handle<>) {
+            detail::SetWait(*state, kind, seconds, std::move(cond));
+        }
         void await_resume() const noexcept {}
     };
     struct ChildAwaiter {
@@ -106,9 +108,13 @@ public:
 
         WaitAwaiter await_transform(NextFrame) { return {state, WaitKind::NextFrame, 0.0, {}}; }
         WaitAwaiter await_transform(WaitSeconds w) { return {state, WaitKind::Seconds, w.seconds, {}}; }
-        WaitAwaiter await_transform(WaitRealSeconds w) { return {state, WaitKind::RealSeconds, w.seconds, {}}; }
+        WaitAwaiter await_transform(WaitRealSeconds w) {
+            return {state, WaitKind::RealSeconds, w.seconds, {}};
+        }
         WaitAwaiter await_transform(EndOfFrame) { return {state, WaitKind::EndOfFrame, 0.0, {}}; }
-        WaitAwaiter await_transform(WaitUntil w) { return {state, WaitKind::Until, 0.0, std::move(w.condition)}; }
+        WaitAwaiter await_transform(WaitUntil w) {
+            return {state, WaitKind::Until, 0.0, std::move(w.condition)};
+        }
         ChildAwaiter await_transform(Routine&& child) {
             return {state, detail::StartChild(state->owner, std::move(child))};
         }

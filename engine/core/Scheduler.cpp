@@ -14,8 +14,12 @@ Scheduler* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-Scheduler* Scheduler::Current() { return g_current; }
-void Scheduler::SetCurrent(Scheduler* s) { g_current = s; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
+void Scheduler::SetCurrent(Scheduler* s) {
+    g_current = s;
+}
 
 namespace detail {
 void SetWait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> cond) {
@@ -179,11 +183,17 @@ void Scheduler::RunStep(bool endOfFrame) {
             Resume(s);
         }
     }
-    std::erase_if(states_, [](const std::shared_ptr<RoutineState>& s) { return s->done || (s->killed && !s->running); });
+    std::erase_if(states_, [](const std::shared_ptr<RoutineState>& s) {
+        return s->done || (s->killed && !s->running);
+    });
 }
 
-void Scheduler::RunRoutineStep() { RunStep(false); }
-void Scheduler::RunEndOfFrameStep() { RunStep(true); }
+void Scheduler::RunRoutineStep() {
+    RunStep(false);
+}
+void Scheduler::RunEndOfFrameStep() {
+    RunStep(true);
+}
 
 std::size_t Scheduler::PendingCount() const {
     return static_cast<std::size_t>(

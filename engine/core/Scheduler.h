@@ -32,7 +32,8 @@ public:
     void RunEndOfFrameStep();
 
     /// Registers a one-shot wait of a detached task; the task resumes on the main thread.
-    void ScheduleDetached(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> cond);
+    void ScheduleDetached(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                          std::function<bool()> cond);
 
     /// Routines and detached waits still pending.
     std::size_t PendingCount() const;

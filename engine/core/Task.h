@@ -31,8 +31,7 @@ struct TaskPromiseBase {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto c = h.promise().continuation;
             return c ? c : std::noop_coroutine();
         }
@@ -46,26 +45,19 @@ struct TaskPromiseBase {
     TaskWaitAwaiter await_transform(WaitRealSeconds w) { return {WaitKind::RealSeconds, w.seconds, {}}; }
     TaskWaitAwaiter await_transform(EndOfFrame) { return {WaitKind::EndOfFrame, 0.0, {}}; }
     TaskWaitAwaiter await_transform(WaitUntil w) { return {WaitKind::Until, 0.0, std::move(w.condition)}; }
-    template <class A>
-    A&& await_transform(A&& a) noexcept {
-        return std::forward<A>(a);
-    }
+    template <class A> A&& await_transform(A&& a) noexcept { return std::forward<A>(a); }
 };
 
 } // namespace detail
 
 /// A lazy task: nothing runs until it is awaited or spawned. Awaiting yields its value or rethrows
 /// the exception that ended it.
-template <class T = void>
-class Task {
+template <class T = void> class Task {
 public:
     struct promise_type : detail::TaskPromiseBase {
         std::optional<T> value;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
+        template <class U> void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -122,8 +114,7 @@ private:
     Handle h_;
 };
 
-template <>
-class Task<void> {
+template <> class Task<void> {
 public:
     struct promise_type : detail::TaskPromiseBase {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -47,9 +47,13 @@ Mat4 Transform::LocalToWorld() const {
     return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(WorldToLocal() * Vec4(world, 1.0f));

@@ -12,9 +12,9 @@ class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
 
-    Vec3 localPosition{0.0f};         ///< relative to the parent
-    Quat localRotation{1, 0, 0, 0};   ///< relative to the parent
-    Vec3 localScale{1.0f};            ///< relative to the parent
+    Vec3 localPosition{0.0f};       ///< relative to the parent
+    Quat localRotation{1, 0, 0, 0}; ///< relative to the parent
+    Vec3 localScale{1.0f};          ///< relative to the parent
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);

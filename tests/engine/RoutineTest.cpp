@@ -115,7 +115,8 @@ TEST_F(RoutineTest, NextFrameChildRoutineEndOfFrameAndCondition) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"outer begins", "frame 1"}));
     tw.Step(); // frame 2
     tw.Step(); // frame 3: child ends, parent goes on at once
-    EXPECT_EQ(r.log, (std::vector<std::string>{"outer begins", "frame 1", "frame 2", "frames done", "outer ends"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"outer begins", "frame 1", "frame 2", "frames done", "outer ends"}));
 
     r.log.clear();
     r.StartRoutine(r.EndOfFrameOnce());

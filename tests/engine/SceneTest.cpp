@@ -15,9 +15,8 @@ struct Probe : Behaviour<Probe> {
     std::string id;
     void OnCreate() override {
         g_log.push_back(id + ":create");
-        object().world().SubscribeSceneLoaded(*this, [this](const Scene& s, LoadMode) {
-            g_log.push_back(id + ":loaded " + s.name);
-        });
+        object().world().SubscribeSceneLoaded(
+            *this, [this](const Scene& s, LoadMode) { g_log.push_back(id + ":loaded " + s.name); });
     }
     void OnStart() override { g_log.push_back(id + ":start"); }
     void OnUpdate() override {
@@ -49,7 +48,9 @@ void BuildA(World& w, const Scene&) {
     w.CreateObject("keeper").AddComponent<Keeper>();
 }
 
-void BuildB(World& w, const Scene&) { w.CreateObject("b").AddComponent<Probe>().id = "b1"; }
+void BuildB(World& w, const Scene&) {
+    w.CreateObject("b").AddComponent<Probe>().id = "b1";
+}
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -65,8 +66,9 @@ protected:
 TEST_F(SceneTest, AllCreateHooksThenNoticeThenStarts) {
     ASSERT_TRUE(tw.world().LoadSceneNow("A"));
     tw.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a1:create", "a2:create", "a1:loaded A", "a2:loaded A", "a1:start",
-                                               "a2:start", "keeper:start", "a1:update", "a2:update"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a1:create", "a2:create", "a1:loaded A", "a2:loaded A", "a1:start",
+                                        "a2:start", "keeper:start", "a1:update", "a2:update"}));
 }
 
 TEST_F(SceneTest, LoadInPlaceHappensAtEndOfFrameAndKeepsPersistentObjects) {

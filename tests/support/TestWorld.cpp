@@ -6,7 +6,8 @@ namespace eng::testkit {
 
 TestWorld::TestWorld(double frameSeconds, IVec2 screen) {
     std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("paver-test-" + std::to_string(rd()) + std::to_string(rd()));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("paver-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     auto backend = std::make_unique<NullBackend>(frameSeconds, screen);
     backend_ = backend.get();
