@@ -1,0 +1,88 @@
+#include "Scripts/SoundManager/SoundManager.h"
+
+#include "Scripts/LevelManager/PrefKeys.h"
+#include "engine/core/AudioPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+
+namespace {
+
+constexpr const char* kMusicTitle = "BackgroundSound";
+
+} // namespace
+
+void SoundManager::OnCreate() {
+    if (Instance && Instance.get() != this) {
+        // A later scene brought its own copy; the first one keeps playing.
+        object().world().Destroy(object());
+        return;
+    }
+    Instance = this;
+    object().world().MarkPersistent(object());
+}
+
+SoundPtr SoundManager::GetSoundByTitle(const std::string& title) const {
+    for (const SoundEntry& entry : sounds) {
+        if (entry.title == title) {
+            return entry.sound;
+        }
+    }
+    eng::Log::Warning("Sound with title '" + title + "' not found!");
+    return nullptr;
+}
+
+void SoundManager::PlaySound(const std::string& title) {
+    const SoundPtr sound = GetSoundByTitle(title);
+    if (!sound) {
+        eng::Log::Info("Sound null");
+        return;
+    }
+    if (!sound->loop) {
+        eng::AudioPlayer& player = AddPlayer(*sound, false);
+        // Each call gets a player of its own, so a one-shot can overlap itself.
+        const float length = sound->clip ? sound->clip->length : 0.0f;
+        StartRoutine(DestroyAfter(eng::Ref<eng::AudioPlayer>(&player), length));
+        return;
+    }
+    if (activeSounds.count(title) != 0 && activeSounds[title]) {
+        return; // the loop goes on; it is not restarted
+    }
+    activeSounds[title] = &AddPlayer(*sound, true);
+}
+
+void SoundManager::StopSound(const std::string& title) {
+    auto it = activeSounds.find(title);
+    if (it == activeSounds.end()) {
+        return;
+    }
+    if (eng::AudioPlayer* player = it->second.get()) {
+        player->Stop();
+        object().world().Destroy(*player);
+    }
+    activeSounds.erase(it);
+}
+
+void SoundManager::UpdateMusicState() {
+    if (eng::Engine::Current().prefs().GetInt(PrefKeys::Music, 1) == 1) {
+        PlaySound(kMusicTitle);
+    } else {
+        StopSound(kMusicTitle);
+    }
+}
+
+eng::AudioPlayer& SoundManager::AddPlayer(const Sound& sound, bool loop) {
+    eng::AudioPlayer& player = object().AddComponent<eng::AudioPlayer>();
+    player.clip = sound.clip;
+    player.volume = sound.volume;
+    player.loop = loop;
+    player.Play();
+    return player;
+}
+
+eng::Routine SoundManager::DestroyAfter(eng::Ref<eng::AudioPlayer> player, float seconds) {
+    co_await eng::WaitSeconds{seconds};
+    if (eng::AudioPlayer* p = player.get()) {
+        object().world().Destroy(*p);
+    }
+}

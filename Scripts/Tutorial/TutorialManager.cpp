@@ -1,0 +1,1 @@
+#include "Scripts/Tutorial/TutorialManager.h"

@@ -1,0 +1,232 @@
+#include "content/SampleGameScene.h"
+
+#include "Scripts/Camera/GridMapCameraController.h"
+#include "Scripts/GameMechanism/GridManager.h"
+#include "Scripts/LevelManager/LevelManager.h"
+#include "content/CarContent.h"
+#include "content/GameAssets.h"
+#include "content/Look.h"
+#include "content/PlacementContent.h"
+#include "engine/core/Button.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/Image.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+// --- small builders for interface elements --------------------------------------------------------
+
+/// Anchor points of the canvas (pivot on the same point).
+const Vec2 kTopLeft{0.0f, 1.0f};
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kBottomLeft{0.0f, 0.0f};
+const Vec2 kBottom{0.5f, 0.0f};
+const Vec2 kBottomRight{1.0f, 0.0f};
+const Vec2 kCentre{0.5f, 0.5f};
+
+eng::Object& UiNode(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                    Vec2 size) {
+    eng::Object& o = world.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<eng::RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+/// Covers its parent entirely.
+eng::Object& StretchedNode(eng::World& world, eng::Object& parent, const char* name) {
+    eng::Object& o = world.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<eng::RectTransform>();
+    rect.anchorMin = Vec2(0.0f);
+    rect.anchorMax = Vec2(1.0f);
+    rect.sizeDelta = Vec2(0.0f);
+    return o;
+}
+
+eng::Text& Label(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                 Vec2 size, const char* text, float fontSize, eng::Vec4 colour = look::kHudText) {
+    auto& label = UiNode(world, parent, name, anchor, position, size).AddComponent<eng::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = colour;
+    label.bold = true;
+    return label;
+}
+
+eng::Image& Picture(eng::Object& o, const char* sprite, eng::Vec4 tint = eng::Vec4(1.0f)) {
+    auto& image = o.AddComponent<eng::Image>();
+    image.sprite = GameAssets::SpriteAsset(sprite);
+    image.color = tint;
+    return image;
+}
+
+eng::Button& MakeButton(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                        Vec2 size, const char* sprite) {
+    eng::Object& o = UiNode(world, parent, name, anchor, position, size);
+    Picture(o, sprite);
+    return o.AddComponent<eng::Button>();
+}
+
+eng::Object& CanvasRoot(eng::World& world, const char* name, int sortOrder) {
+    eng::Object& o = world.CreateObject(name);
+    o.AddComponent<eng::RectTransform>();
+    o.AddComponent<eng::Canvas>().sortOrder = sortOrder;
+    return o;
+}
+
+// --- the parts of the scene -----------------------------------------------------------------------
+
+void MakeBoardCamera(eng::World& world, GameSceneParts& parts) {
+    eng::Object& o = world.CreateObject("BoardCamera");
+    o.tag = "MainCamera";
+    auto& camera = o.AddComponent<eng::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.clearColor = look::kWater;
+    parts.boardCamera = &o.AddComponent<GridMapCameraController>();
+}
+
+/// The island under the board and the water around it. Sized for the largest board (9 x 9).
+void MakeScenery(eng::World& world, const GameAssets& assets) {
+    eng::Object& island = world.CreateObject("Island");
+    island.transform().localPosition = Vec3(4.0f, -0.45f, 4.0f);
+    island.transform().localScale = Vec3(11.0f, 0.5f, 11.0f);
+    auto& ground = island.AddComponent<eng::MeshRenderer>();
+    ground.mesh = eng::Mesh::Cube();
+    ground.sharedMaterial = assets.materials.ground;
+
+    eng::Object& water = world.CreateObject("Water");
+    water.transform().localPosition = Vec3(4.0f, -0.6f, 4.0f);
+    water.transform().localScale = Vec3(80.0f, 0.1f, 80.0f);
+    auto& surface = water.AddComponent<eng::MeshRenderer>();
+    surface.mesh = eng::Mesh::Cube();
+    surface.sharedMaterial = assets.materials.water;
+}
+
+void MakeBoard(eng::World& world, const GameAssets& assets, GameSceneParts& parts) {
+    eng::Object& root = world.CreateObject("GridManager");
+    auto& board = root.AddComponent<GridManager>();
+    board.gridCellPrefab = assets.cell;
+    board.startRoadPrefab = assets.startTile;
+    board.endRoadPrefab = assets.endTile;
+    board.carPrefab = assets.car;
+    board.coinPrefab = assets.coin;
+    board.blockTilePrefab = assets.blockTile;
+    board.gridMapCameraController = parts.boardCamera;
+    parts.boardRoot = &root;
+    parts.board = &board;
+}
+
+void MakeLevelController(eng::World& world, GameSceneParts& parts) {
+    eng::Object& o = world.CreateObject("LevelManager");
+    auto& level = o.AddComponent<LevelManager>();
+    level.gridManager = parts.boardRoot;
+    parts.level = &level;
+}
+
+/// Top bar: pause, the level number, the coin balance, shop and settings. The level and coin labels
+/// are left for the controller to find by name.
+void MakeHud(eng::World& world, GameSceneParts& parts) {
+    eng::Object& hud = CanvasRoot(world, "HUD", 0);
+    eng::Object& bar = StretchedNode(world, hud, "TopBar");
+
+    LevelManager& level = *parts.level;
+    level.pauseButton =
+        &MakeButton(world, bar, "PauseButton", kTopLeft, Vec2(40, -40), Vec2(140, 140), "icon_pause")
+             .object();
+    Label(world, bar, "LevelCaption", kTop, Vec2(0, -40), Vec2(300, 60), "LEVEL", 40);
+    Label(world, bar, "LevelCounter", kTop, Vec2(0, -100), Vec2(300, 100), "", 80);
+    Picture(UiNode(world, bar, "CoinIcon", kTopRight, Vec2(-470, -60), Vec2(90, 90)), "coin");
+    Label(world, bar, "TotalCoinCounter", kTopRight, Vec2(-250, -60), Vec2(210, 90), "", 56).alignment =
+        eng::TextAlignment::Left;
+    MakeButton(world, bar, "ShopButton", kTopRight, Vec2(-180, -40), Vec2(120, 120), "icon_shop");
+    MakeButton(world, bar, "SettingsButton", kTopRight, Vec2(-40, -40), Vec2(120, 120), "icon_settings");
+    parts.hud = &hud;
+}
+
+/// Bottom row: shuffle on the left, slow-down on the right, fast-forward in the slow-down's place.
+void MakeInGameButtons(eng::World& world, GameSceneParts& parts) {
+    eng::Object& hud = *parts.hud;
+    LevelManager& level = *parts.level;
+
+    eng::Button& shuffle =
+        MakeButton(world, hud, "ShuffleButton", kBottomLeft, Vec2(60, 90), Vec2(180, 180), "token_shuffle");
+    level.tileRefreshButton = &shuffle;
+    level.shuffleTokensCountText =
+        &Label(world, shuffle.object(), "ShuffleTokensCount", kBottom, Vec2(0, -50), Vec2(180, 60), "", 44);
+
+    eng::Button& slowDown = MakeButton(world, hud, "SlowDownButton", kBottomRight, Vec2(-60, 90),
+                                       Vec2(180, 180), "token_slowdown");
+    level.carControllerButton = &slowDown;
+    level.slowdownTokensCountText =
+        &Label(world, slowDown.object(), "SlowdownTokensCount", kBottom, Vec2(0, -50), Vec2(180, 60), "", 44);
+
+    eng::Button& fastForward = MakeButton(world, hud, "FastForwardButton", kBottomRight, Vec2(-60, 90),
+                                          Vec2(180, 180), "icon_fastforward");
+    fastForward.object().SetActive(false);
+    level.carFastForwardBtn = &fastForward.object();
+}
+
+/// The tray's canvas with its three slots in the middle of the bottom row.
+void MakeTray(eng::World& world, GameSceneParts& parts) {
+    eng::Object& canvas = CanvasRoot(world, "RoadViewerCanvas", 1);
+    UiNode(world, canvas, "Tray", kBottom, Vec2(0, 60), Vec2(600, 220));
+    parts.level->roadViewerCanvas = &canvas;
+    parts.trayRoot = &canvas;
+}
+
+/// A popup over a dimmed screen: "Panel/Parent" holds its nameplate and its one button.
+eng::Object& MakePopup(eng::World& world, eng::Object& canvas, const char* name, const char* title,
+                       const char* buttonName, const char* buttonText) {
+    eng::Object& popup = StretchedNode(world, canvas, name);
+    popup.AddComponent<eng::Image>().color = look::kDim;
+    eng::Object& panel = UiNode(world, popup, "Panel", kCentre, Vec2(0, 0), Vec2(860, 1000));
+    Picture(panel, "panel");
+    eng::Object& parent = StretchedNode(world, panel, "Parent");
+    Picture(UiNode(world, parent, "Nameplate", kTop, Vec2(0, 60), Vec2(700, 170)), "nameplate");
+    Label(world, parent, "Title", kTop, Vec2(0, 60), Vec2(700, 170), title, 64);
+    eng::Button& button =
+        MakeButton(world, parent, buttonName, kBottom, Vec2(0, 80), Vec2(420, 160), "button_green");
+    Label(world, button.object(), "Label", kCentre, Vec2(0, 0), Vec2(420, 160), buttonText, 56);
+    popup.SetActive(false);
+    return popup;
+}
+
+void MakePopups(eng::World& world, GameSceneParts& parts) {
+    eng::Object& canvas = CanvasRoot(world, "PopupCanvas", 10);
+    parts.level->winPopup = &MakePopup(world, canvas, "WinPopup", "LEVEL COMPLETE", "NextLevelBtn", "NEXT");
+    parts.level->failPopup = &MakePopup(world, canvas, "FailPopup", "LEVEL FAILED", "RetryLevelBtn", "RETRY");
+    parts.popups = &canvas;
+}
+
+} // namespace
+
+GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets) {
+    GameSceneParts parts;
+    MakeBoardCamera(world, parts);
+    MakeScenery(world, assets);
+    MakeBoard(world, assets, parts);
+    MakeLevelController(world, parts);
+    MakeHud(world, parts);
+    MakeInGameButtons(world, parts);
+    MakeTray(world, parts);
+    MakePopups(world, parts);
+    PlacementContent::Build(world, assets, parts);
+    CarContent::Build(world, assets, parts);
+    return parts;
+}
+
+} // namespace content

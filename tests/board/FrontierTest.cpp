@@ -1,0 +1,163 @@
+#include "tests/board/GameSceneFixture.h"
+
+#include "Scripts/LevelManager/PrefKeys.h"
+#include "engine/core/SpriteRenderer.h"
+
+using namespace eng;
+using namespace eng::testkit;
+
+namespace {
+
+// An empty 5 x 5 board: start open up and right at (0, 0), end open down and left at (4, 4), no
+// coins and no block tiles.
+class Frontier : public GameSceneFixture {
+protected:
+    void SetUp() override { LoadEmptyBoard(); }
+    std::vector<Vec3>& frontier() { return board().validPlacementPositions; }
+    /// Gives the start tile other sides and recomputes the first frontier from it.
+    void ReopenStart(std::array<bool, 4> sides) {
+        board().placedRoads(0, 0)->hasRoad = sides;
+        frontier().clear();
+        board().UpdateValidPositions(0, 0);
+    }
+    RoadPiece& Template(std::array<bool, 4> sides) {
+        probes.push_back(std::make_unique<RoadPiece>());
+        probes.back()->hasRoad = sides;
+        return *probes.back();
+    }
+    std::vector<std::unique_ptr<RoadPiece>> probes;
+};
+
+TEST_F(Frontier, ATileNeedsAtLeastOneNeighbouringTile) {
+    board().blockedPositions.insert(IVec2(2, 3));
+    for (auto sides : {kCross, kUpDown, kLeftRight}) {
+        EXPECT_FALSE(board().CheckValidConnection(2, 2, Template(sides)))
+            << "empty cells, block tiles and the edge impose nothing, but count for nothing either";
+    }
+    // Open sides may point at the board's edge; only the start tile below (0, 1) has a say.
+    EXPECT_TRUE(board().CheckValidConnection(0, 1, Template(kCross)));
+}
+
+TEST_F(Frontier, StartOpenUpOnlyOffersTheCellAboveToVerticalTiles) {
+    ReopenStart(kUpOnly);
+    EXPECT_EQ(frontier(), std::vector<Vec3>{Vec3(0, 0, 1)});
+    EXPECT_TRUE(board().CheckValidConnection(0, 1, Template(kUpDown)));
+    EXPECT_FALSE(board().CheckValidConnection(0, 1, Template(kLeftRight)))
+        << "its closed down side faces the start's open up side";
+}
+
+TEST_F(Frontier, ClosedAgainstClosedAgreesButEveryNeighbourMustAgree) {
+    // (1, 1): the start tile is no neighbour; a tile at (1, 0) open up faces it, and a tile at
+    // (0, 1) open only up faces it with a closed side.
+    PlaceTile(1, 0, kLeftUp);
+    PlaceTile(0, 1, kUpDown);
+    EXPECT_TRUE(board().CheckValidConnection(1, 1, Template(kDownOnly)));
+    EXPECT_FALSE(board().CheckValidConnection(1, 1, Template(kCross))) << "open left against a closed right";
+    EXPECT_FALSE(board().CheckValidConnection(1, 1, Template(kLeftRight)))
+        << "closed down against an open up";
+}
+
+TEST_F(Frontier, BesideTheEndATileMustMatchBothTheEndAndTheRoad) {
+    PlaceTile(3, 3, kCross);
+    // (4, 3) faces the end tile's open down side above it and (3, 3)'s open right side.
+    EXPECT_TRUE(board().CheckValidConnection(4, 3, Template(kLeftUp)));
+    EXPECT_FALSE(board().CheckValidConnection(4, 3, Template(kLeftOnly)))
+        << "closed toward the end's open side";
+    EXPECT_FALSE(board().CheckValidConnection(4, 3, Template(kUpOnly)))
+        << "closed toward the road's open side";
+}
+
+TEST_F(Frontier, RegistrationGrowsTheFrontierAtEveryOpenEnd) {
+    PlaceTile(0, 1, kNoLeft); // up, right, down: down faces the start
+    EXPECT_EQ(frontier(), (std::vector<Vec3>{Vec3(1, 0, 0), Vec3(0, 0, 2), Vec3(1, 0, 1)}))
+        << "the start's other branch stays; no cell twice, no filled cell";
+    PlaceTile(1, 0, kLeftUp); // its up side points at (1, 1), already in the frontier
+    EXPECT_EQ(frontier(), (std::vector<Vec3>{Vec3(0, 0, 2), Vec3(1, 0, 1)}));
+}
+
+TEST_F(Frontier, ABlockedNeighbourOfTheStartStaysButNothingEntersABlockedCell) {
+    board().blockedPositions.insert(IVec2(1, 0));
+    EXPECT_EQ(frontier().size(), 2u) << "the first frontier was made before any block existed";
+    EXPECT_TRUE(board().IsBlockedPosition(1, 0));
+    board().blockedPositions.insert(IVec2(0, 2));
+    PlaceTile(0, 1, kUpDown);
+    EXPECT_EQ(frontier(), std::vector<Vec3>{Vec3(1, 0, 0)});
+}
+
+TEST_F(Frontier, UpdatingABoxedInCellOnlyRemovesItself) {
+    // A cross on (0, 1) with a block above it, a tile to its right, the start below and the edge
+    // to its left.
+    PlaceTile(0, 1, kCross);
+    board().blockedPositions.insert(IVec2(0, 2));
+    PlaceTile(1, 1, kLeftOnly);
+    const auto before = frontier();
+    frontier().push_back(Vec3(0, 0, 1));
+    board().UpdateValidPositions(0, 1);
+    EXPECT_EQ(frontier(), before);
+}
+
+TEST_F(Frontier, RefusedRegistrationsChangeNothing) {
+    RoadPiece& first = PlaceTile(0, 1, kUpDown);
+    const auto before = frontier();
+    RoadPiece& other = MakeTile(0, 1, kCross);
+    board().PlaceRoad(0, 1, other);
+    EXPECT_EQ(board().placedRoads(0, 1).get(), &first);
+    board().PlaceRoad(-1, 2, other);
+    board().PlaceRoad(5, 0, other);
+    board().PlaceRoad(0, 5, other);
+    EXPECT_EQ(frontier(), before);
+    EXPECT_FALSE(board().isGameOver);
+}
+
+TEST_F(Frontier, JoiningTheEndClosesTheBoardForGood) {
+    PlaceTile(3, 3, kCross);
+    board().HighlightCell(Vec3(2, 0, 3), true);
+    EXPECT_FALSE(board().HasConnectedToEnd(IVec2(3, 3))) << "(3, 3) does not touch the end";
+    EXPECT_FALSE(board().HasConnectedToEnd(IVec2(4, 4))) << "the end itself";
+    EXPECT_FALSE(board().HasConnectedToEnd(IVec2(4, 3))) << "an empty cell";
+
+    PlaceTile(4, 3, kLeftUp);
+    EXPECT_TRUE(board().isGameOver);
+    EXPECT_TRUE(frontier().empty());
+    EXPECT_TRUE(Marker(2, 3).activeSelf()) << "markers that show stay as they are";
+
+    RoadPiece& late = MakeTile(2, 3, kCross);
+    board().PlaceRoad(2, 3, late);
+    EXPECT_FALSE(board().placedRoads(2, 3));
+    board().UpdateValidPositions(3, 3);
+    EXPECT_TRUE(frontier().empty());
+    board().HighlightCell(Vec3(2, 0, 3), false);
+    EXPECT_TRUE(Marker(2, 3).activeSelf());
+}
+
+TEST_F(Frontier, AJoinNeedsBothFacingSidesOpen) {
+    PlaceTile(3, 3, kCross);
+    PlaceTile(3, 4, kDownOnly); // a closed right side toward the end's open left side
+    EXPECT_FALSE(board().isGameOver);
+    board().placedRoads(4, 4)->hasRoad = kLeftOnly;
+    PlaceTile(4, 3, kUpOnly); // an open up side toward the end's now closed down side
+    EXPECT_FALSE(board().isGameOver);
+    board().placedRoads(4, 4)->hasRoad = {false, false, true, true};
+    PlaceTile(4, 2, kUpDown);
+    EXPECT_FALSE(board().isGameOver) << "the end test looks only at the cell just registered";
+    EXPECT_TRUE(board().HasConnectedToEnd(IVec2(4, 3)));
+}
+
+TEST_F(Frontier, HighlightShowsAndHidesTheCellMarkerInBlackWithoutAWorld) {
+    prefs().SetInt(PrefKeys::SelectedWorld, 2);
+    Object& marker = Marker(1, 2);
+    EXPECT_FALSE(marker.activeSelf());
+    board().HighlightCell(Vec3(1, 0, 2), true);
+    EXPECT_TRUE(marker.activeSelf());
+    auto* top = marker.Find("Top")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(top->color, Vec4(0, 0, 0, 1));
+    EXPECT_FALSE(Marker(1, 1).activeSelf()) << "only the cell at the position";
+    board().HighlightCell(Vec3(1, 0, 2), false);
+    EXPECT_FALSE(marker.activeSelf());
+
+    // The start tile and the car stand on (0, 0); only the cell has a marker.
+    board().HighlightCell(Vec3(0, 0, 0), true);
+    EXPECT_TRUE(Marker(0, 0).activeSelf());
+}
+
+} // namespace
