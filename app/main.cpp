@@ -1,6 +1,7 @@
 // paver: the game on the desktop. Reads the flags, opens the window (or none), registers the game's
 // scenes, opens the first one and runs the frame loop.
 #include "AssetPaths.h"
+#include "Scripts/ApiManager/HttpApiUri.h"
 #include "app/AppOptions.h"
 #include "content/GameScenes.h"
 #include "engine/backend/null/NullBackend.h"
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
     engine.OpenPreferences(prefs);
     engine.device().SetAppKey("paver");
     engine.device().SetAppVersion(PAVER_VERSION_TEXT);
+    // The flag wins over PAVER_API_URL, which wins over the built-in live address.
     if (!options.apiUrl.empty()) {
-        eng::Log::Warning("--api-url " + options.apiUrl + " is not used: this build has no backend client");
+        CorvelClient::HttpApiUri::SetBaseUrl(options.apiUrl);
     }
+    eng::Log::Info("Backend at " + CorvelClient::HttpApiUri::apiUrl);
 
     eng::World& world = engine.world();
     content::RegisterGameScenes(world);
