@@ -67,7 +67,7 @@ protected:
     }
 
     World& world() { return tw.world(); }
-    GridManager& board() { return *world().FindObjectOfType<GridManager>(); }
+    GridManager& board() { return *world().FindObjectOfType<GridManager>(true); }
     PlacementManager& placement() { return *world().FindObjectOfType<PlacementManager>(); }
     ObjectViewer& tray() { return *world().FindObjectOfType<ObjectViewer>(true); }
     LevelManager& level() { return *LevelManager::Instance; }

@@ -6,6 +6,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/UiSystem.h"
 
+#include <algorithm>
+
 namespace eng::testkit {
 namespace {
 
@@ -40,9 +42,18 @@ TEST_F(TapToPlaceTest, TapFlowFromPickToRegistration) {
     EXPECT_EQ(tile->transform().position(), Vec3(0, 1, 1));
     EXPECT_FALSE(board().placedRoads(0, 1));
 
+    // Both tweens ease out-back: the grow overshoots the template's scale and the drop dips below
+    // the board before settling.
     tw.time().timeScale = 1.0f;
     const double start = tw.time().time;
-    tw.Advance(0.12f);
+    float largestScale = 0.0f;
+    float lowest = 1.0f;
+    while (tw.time().time - start < 0.12 - 1e-6) {
+        tw.Step();
+        largestScale = std::max(largestScale, tile->transform().localScale.x);
+        lowest = std::min(lowest, tile->transform().position().y);
+    }
+    EXPECT_GT(largestScale, 1.05f);
     EXPECT_NEAR(tile->transform().localScale.x, 1.0f, 1e-5f);
     EXPECT_NEAR(tile->transform().localScale.z, 1.0f, 1e-5f);
     EXPECT_FALSE(board().placedRoads(0, 1));
@@ -51,7 +62,9 @@ TEST_F(TapToPlaceTest, TapFlowFromPickToRegistration) {
     while (!board().placedRoads(0, 1) && tw.time().time - start < 1.0) {
         EXPECT_TRUE(oldButtons[0].live()) << "tray redrawn before the registration";
         tw.Step();
+        lowest = std::min(lowest, tile->transform().position().y);
     }
+    EXPECT_LT(lowest, -0.05f);
     const double registeredAfter = tw.time().time - start;
     EXPECT_GE(registeredAfter, 0.2 - 1e-6);
     EXPECT_LT(registeredAfter, 0.2 + 1.0 / 60.0 + 1e-6);
@@ -236,15 +249,21 @@ TEST_F(TapToPlaceTest, TrayHiddenByPauseDuringDropIsNotLeftStale) {
     ASSERT_FALSE(oldButtons.empty());
     Pick(kUpDown);
     PressCell(IVec2(0, 1));
-    level().roadViewerCanvas->SetActive(false);
+    level().IsGamePaused(true);
+    ASSERT_FALSE(level().roadViewerCanvas->activeSelf());
     tw.Advance(0.25f);
     ASSERT_TRUE(board().placedRoads(0, 1));
 
-    level().roadViewerCanvas->SetActive(true);
+    level().IsGamePaused(false);
+    tw.Step();
     for (const Ref<Object>& b : oldButtons) {
         EXPECT_FALSE(b.live());
     }
-    EXPECT_FALSE(TrayButtons().empty());
+    EXPECT_EQ(placement().selectedRoad.get(), nullptr);
+    ASSERT_FALSE(TrayButtons().empty());
+    for (Object* b : TrayButtons()) {
+        EXPECT_TRUE(b->activeInHierarchy());
+    }
     for (const Ref<Object>& road : tray().selectedRoads) {
         if (road) {
             EXPECT_TRUE(placement().CanPlaceAnyRoad(road.get()));
