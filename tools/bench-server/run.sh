@@ -13,13 +13,26 @@ seconds="${2:-10}"
 connections="${3:-64}"
 wrk_threads=8
 
+# The load generator and the shell used to pick accounts come from Debian packages.
+missing=()
+command -v wrk >/dev/null || missing+=(wrk)
+command -v sqlite3 >/dev/null || missing+=(sqlite3)
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [[ "$(id -u)" -eq 0 ]] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
 server_bin="$build/server/paver-server"
 bare_bin="$build/bench/server/paver-bare-http"
-for bin in "$server_bin" "$bare_bin"; do
-    [[ -x "$bin" ]] || { echo "missing $bin: build paver-server and paver-bare-http first" >&2; exit 1; }
-done
-command -v wrk >/dev/null || { echo "wrk is not installed" >&2; exit 1; }
-command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 1; }
+if [[ ! -x "$server_bin" || ! -x "$bare_bin" ]]; then
+    "$here/../deps.sh"
+    cmake -S "$here/../.." -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target paver-server paver-bare-http
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -30,14 +43,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a server that prints "listening on http://HOST:PORT" and echoes its base address.
+# Starts a server that prints "listening on http://HOST:PORT" and sets started_url to that address.
+# Not run in a subshell, so the cleanup knows every server it has to stop.
+started_url=""
 start() {
     local out="$1"; shift
     "$@" >"$out" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
         if grep -q "listening on" "$out"; then
-            grep -o 'http://[^ ]*' "$out" | head -1
+            started_url="$(grep -o 'http://[^ ]*' "$out" | head -1)"
             return
         fi
         sleep 0.05
@@ -58,8 +73,10 @@ run() {
     printf '%-16s %10s req/s   p99 %-9s errors %s\n' "$name" "${rate[$name]}" "${p99[$name]}" "${errors:-?}"
 }
 
-base="$(start "$work/server.log" "$server_bin" --port 0 --db "$work/bench.db")"
-bare="$(start "$work/bare.log" "$bare_bin" 0)"
+start "$work/server.log" "$server_bin" --port 0 --db "$work/bench.db"
+base="$started_url"
+start "$work/bare.log" "$bare_bin" 0
+bare="$started_url"
 echo "paver-server at $base, bare endpoint at $bare; ${connections} connections, ${seconds}s each"
 
 run bare "$bare" bare.lua
