@@ -194,11 +194,13 @@ TEST_F(GuestApi, MalformedNumbersAreRefusedAndChangeNothing) {
     ASSERT_EQ(api.Upload(email, kProgress).status, 200);
     std::string before = DbPeek::Dump(db);
 
-    const std::vector<std::string> malformed = {
+    std::vector<std::string> malformed = {
         "",           "abc",         "1.5",         " 1",          "1 ",
         "+1",         "0x10",        "1e3",         "--1",         "-",
         "2147483648", "-2147483649", "99999999999", "00000000001", "\xD9\xA1" /* an Arabic-Indic one */,
     };
+    // SQL text in a number field is refused like any other non-number.
+    malformed.insert(malformed.end(), {"1; DROP TABLE users", "1 OR 1=1", "0)--"});
     for (const std::string& field : kNumberFields) {
         for (const std::string& value : malformed) {
             SCOPED_TRACE(field + "=" + value);
