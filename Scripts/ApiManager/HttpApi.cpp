@@ -5,6 +5,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/JsonReadError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace CorvelClient {
@@ -22,6 +24,47 @@ std::optional<ErrorResponse> ReadError(const eng::HttpRequest& request) {
         fallback.StatusCode = 400; // whatever the real status was
         return fallback;
     }
+}
+
+bool IsEmailKey(const std::string& key) {
+    if (key.size() != 5) {
+        return false;
+    }
+    std::string lower = key;
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lower == "email";
+}
+
+/// Replaces the text of every "email" key, at any depth; true if there was one.
+bool HideEmails(nlohmann::ordered_json& json) {
+    bool hidden = false;
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (IsEmailKey(it.key()) && it.value().is_string()) {
+                it.value() = "[hidden]";
+                hidden = true;
+            } else {
+                hidden = HideEmails(it.value()) || hidden;
+            }
+        }
+    } else if (json.is_array()) {
+        for (auto& item : json) {
+            hidden = HideEmails(item) || hidden;
+        }
+    }
+    return hidden;
+}
+
+/// The body as it goes to the log. The account's e-mail is all an upload needs to overwrite that
+/// account's progress, so it never reaches the log; any other body is logged exactly as received.
+std::string LoggedBody(const std::string& body) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (json.is_discarded() || !HideEmails(json)) {
+        return body;
+    }
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 /// Polls once per frame until the exchange has ended.
@@ -49,7 +92,7 @@ eng::Task<ApiResponse> HttpApi::Post(std::string uri, eng::HttpForm body, bool /
     if (!response.IsSuccess) {
         response.Error = ReadError(*request);
     }
-    eng::Log::Info(response.Text);
+    eng::Log::Info(LoggedBody(response.Text));
     // Not guarded: a body that is not JSON fails the whole call here.
     response.Api = ApiMessage::Parse(response.Text);
     request.reset();

@@ -14,7 +14,8 @@ namespace CorvelClient {
 class HttpApi {
 public:
     /// Sends the form and completes with the result once the reply is in, polling the request once
-    /// per frame on the main thread. Every reply body is logged. A body that is neither empty nor
+    /// per frame on the main thread. Every reply body is logged, with the text of any "email" key
+    /// hidden since it is the account's only credential. A body that is neither empty nor
     /// a JSON object fails the task with eng::JsonReadError. headerToken is accepted and unused: no
     /// request header is ever added.
     static eng::Task<ApiResponse> Post(std::string uri, eng::HttpForm body, bool headerToken);

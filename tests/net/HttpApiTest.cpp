@@ -201,13 +201,22 @@ TEST_F(HttpApiCalls, EveryReplyBodyIsLogged) {
     Answer("/ok", 200, R"({"Message":"logged"})");
     Answer("/bad", 404, R"({"Message":"also logged"})");
     Answer("/none", 200, "", "text/plain");
+    Answer("/account", 200, R"({"data":{"user":{"Email":"5f3a@guest.paver.invalid","levels":"4"}}})");
     server.Start();
     Post("/ok");
     Post("/bad");
     Post("/none");
+    ApiCall account = Post("/account");
     EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, R"({"Message":"logged"})"));
     EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, R"({"Message":"also logged"})"));
     EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, ""));
+    // The e-mail alone lets anyone overwrite the account, so the log never shows it; the result
+    // still carries the body untouched.
+    EXPECT_TRUE(
+        world.log().Has(eng::LogLevel::Info, R"({"data":{"user":{"Email":"[hidden]","levels":"4"}}})"));
+    EXPECT_FALSE(world.log().Contains("5f3a@guest.paver.invalid"));
+    ASSERT_TRUE(account.response);
+    EXPECT_NE(account.response->Text.find("5f3a@guest.paver.invalid"), std::string::npos);
 }
 
 TEST_F(HttpApiCalls, HeaderTokenAddsNoHeader) {

@@ -47,6 +47,7 @@ TEST_F(AgainstPaverServer, ARegistrationReplyReadsIntoAUserModelWithItsUser) {
     EXPECT_EQ(user.mobile_id, "device-\xC3\xA9");
     ASSERT_TRUE(user.email);
     EXPECT_NE(user.email->find("@"), std::string::npos);
+    EXPECT_FALSE(world.log().Contains(*user.email)) << "the account's credential reached the log";
     EXPECT_EQ(user.levels, "0");
     EXPECT_GT(user.created_at, eng::DateTime{});
 }
