@@ -1,6 +1,7 @@
 #include "tests/board/GameSceneFixture.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/UI/UIEntranceSequence.h"
 #include "engine/core/Button.h"
 #include "engine/core/Text.h"
 
@@ -20,6 +21,13 @@ protected:
     Object& FailPopup() { return *level().failPopup; }
     Button& NextButton() { return *WinPopup().Find("Panel/Parent/NextLevelBtn")->GetComponent<Button>(); }
     Button& RetryButton() { return *FailPopup().Find("Panel/Parent/RetryLevelBtn")->GetComponent<Button>(); }
+    /// As the car's end-of-road routine opens a popup: shown, then dropped in.
+    void Open(Object& popup) {
+        popup.SetActive(true);
+        if (auto* entrance = popup.GetComponent<UIEntranceSequence>()) {
+            entrance->Show();
+        }
+    }
 };
 
 TEST_F(LevelController, OneFrameAfterStartTheHudIsReadyOnAFreshInstall) {
@@ -94,7 +102,7 @@ TEST_F(LevelController, NextLevelRaisesSavesAndReloadsTheScene) {
     Load();
     tw.Step();
     Ref<LevelManager> first = LevelManager::Instance;
-    WinPopup().SetActive(true);
+    Open(WinPopup());
     EXPECT_TRUE(NextButton().Click());
     EXPECT_EQ(prefs().GetInt(PrefKeys::SavedLevel, 0), 8);
     tw.Step(2);
@@ -110,7 +118,7 @@ TEST_F(LevelController, RetryReloadsAtTheSameLevel) {
     tw.Step();
     Ref<LevelManager> first = LevelManager::Instance;
     level().AddCollectedCoin();
-    FailPopup().SetActive(true);
+    Open(FailPopup());
     EXPECT_TRUE(RetryButton().Click());
     tw.Step(2);
     EXPECT_FALSE(first);
