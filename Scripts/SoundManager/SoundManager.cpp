@@ -39,10 +39,11 @@ void SoundManager::PlaySound(const std::string& title) {
         return;
     }
     if (!sound->loop) {
+        // Each call gets a player of its own, so a one-shot can overlap itself. Without a clip
+        // nothing sounds and the player goes at once.
         eng::AudioPlayer& player = AddPlayer(*sound, false);
-        // Each call gets a player of its own, so a one-shot can overlap itself.
         const float length = sound->clip ? sound->clip->length : 0.0f;
-        StartRoutine(DestroyAfter(eng::Ref<eng::AudioPlayer>(&player), length));
+        object().world().Destroy(player, length);
         return;
     }
     if (activeSounds.count(title) != 0 && activeSounds[title]) {
@@ -78,11 +79,4 @@ eng::AudioPlayer& SoundManager::AddPlayer(const Sound& sound, bool loop) {
     player.loop = loop;
     player.Play();
     return player;
-}
-
-eng::Routine SoundManager::DestroyAfter(eng::Ref<eng::AudioPlayer> player, float seconds) {
-    co_await eng::WaitSeconds{seconds};
-    if (eng::AudioPlayer* p = player.get()) {
-        object().world().Destroy(*p);
-    }
 }

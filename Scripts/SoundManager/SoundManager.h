@@ -4,7 +4,6 @@
 #include "Scripts/SoundManager/Sound.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 
 #include <map>
 #include <string>
@@ -44,5 +43,4 @@ public:
 
 private:
     eng::AudioPlayer& AddPlayer(const Sound& sound, bool loop);
-    eng::Routine DestroyAfter(eng::Ref<eng::AudioPlayer> player, float seconds);
 };

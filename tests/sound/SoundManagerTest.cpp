@@ -27,12 +27,13 @@ SoundPtr MakeSound(const std::string& clip, float length, float volume = 1.0f, b
 }
 
 // A small list with the shapes that matter: a one-shot, the music loop, an entry without a
-// record and a title listed twice.
+// record, a record without a clip and a title listed twice.
 std::vector<SoundManager::SoundEntry> TestList() {
     return {
         {"ButtonSound", MakeSound("click", 0.5f, 0.8f)},
         {"BackgroundSound", MakeSound("music", 12.0f, 0.4f, true)},
         {"Empty", nullptr},
+        {"NoClip", std::make_shared<Sound>()},
         {"Twice", MakeSound("first", 0.3f)},
         {"Twice", MakeSound("second", 0.3f)},
     };
@@ -149,6 +150,15 @@ TEST_F(SoundManagerTest, LookupFailuresLogAndPlayNothing) {
     }
     EXPECT_TRUE(out().Plays().empty());
     EXPECT_EQ(Players(), 0);
+}
+
+TEST_F(SoundManagerTest, ARecordWithoutAClipIsSilentAndLeavesNoPlayerBehind) {
+    tw.log().Clear();
+    service->PlaySound("NoClip");
+    tw.Step();
+    EXPECT_TRUE(out().Sounding().empty());
+    EXPECT_EQ(Players(), 0);
+    EXPECT_TRUE(tw.log().Lines().empty()) << "the record is found, so nothing is logged";
 }
 
 TEST_F(SoundManagerTest, TheFirstOfTwoEntriesWithOneTitleWins) {
