@@ -7,6 +7,7 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/PlacementContent.h"
+#include "content/PopupContent.h"
 #include "engine/core/Button.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Canvas.h"
@@ -33,7 +34,6 @@ const Vec2 kTopRight{1.0f, 1.0f};
 const Vec2 kBottomLeft{0.0f, 0.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Vec2 kBottomRight{1.0f, 0.0f};
-const Vec2 kCentre{0.5f, 0.5f};
 
 eng::Object& UiNode(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
                     Vec2 size) {
@@ -188,30 +188,6 @@ void MakeTray(eng::World& world, GameSceneParts& parts) {
     parts.trayRoot = &canvas;
 }
 
-/// A popup over a dimmed screen: "Panel/Parent" holds its nameplate and its one button.
-eng::Object& MakePopup(eng::World& world, eng::Object& canvas, const char* name, const char* title,
-                       const char* buttonName, const char* buttonText) {
-    eng::Object& popup = StretchedNode(world, canvas, name);
-    popup.AddComponent<eng::Image>().color = look::kDim;
-    eng::Object& panel = UiNode(world, popup, "Panel", kCentre, Vec2(0, 0), Vec2(860, 1000));
-    Picture(panel, "panel");
-    eng::Object& parent = StretchedNode(world, panel, "Parent");
-    Picture(UiNode(world, parent, "Nameplate", kTop, Vec2(0, 60), Vec2(700, 170)), "nameplate");
-    Label(world, parent, "Title", kTop, Vec2(0, 60), Vec2(700, 170), title, 64);
-    eng::Button& button =
-        MakeButton(world, parent, buttonName, kBottom, Vec2(0, 80), Vec2(420, 160), "button_green");
-    Label(world, button.object(), "Label", kCentre, Vec2(0, 0), Vec2(420, 160), buttonText, 56);
-    popup.SetActive(false);
-    return popup;
-}
-
-void MakePopups(eng::World& world, GameSceneParts& parts) {
-    eng::Object& canvas = CanvasRoot(world, "PopupCanvas", 10);
-    parts.level->winPopup = &MakePopup(world, canvas, "WinPopup", "LEVEL COMPLETE", "NextLevelBtn", "NEXT");
-    parts.level->failPopup = &MakePopup(world, canvas, "FailPopup", "LEVEL FAILED", "RetryLevelBtn", "RETRY");
-    parts.popups = &canvas;
-}
-
 } // namespace
 
 GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets) {
@@ -223,7 +199,7 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     MakeHud(world, parts);
     MakeInGameButtons(world, parts);
     MakeTray(world, parts);
-    MakePopups(world, parts);
+    PopupContent::Build(world, parts);
     PlacementContent::Build(world, assets, parts);
     CarContent::Build(world, assets, parts);
     return parts;
