@@ -1,9 +1,12 @@
 #include "Scripts/GameMechanism/GridManager.h"
 
 #include "Scripts/Camera/GridMapCameraController.h"
+#include "Scripts/GameMechanism/CarMovement.h"
+#include "Scripts/GameMechanism/HintSystem.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/SoundManager/SoundManager.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -468,21 +471,32 @@ std::vector<IVec2> GridManager::GetNeighborOffsets() const {
 
 // --- calls into components of other parts ---------------------------------------------------------
 
-void GridManager::FindCarMovement(eng::Object& /*car*/) {
-    // The car's driving component is not part of the game yet: every car counts as having none.
-    carMovement = nullptr;
+void GridManager::FindCarMovement(eng::Object& car) {
+    carMovement = car.GetComponent<CarMovement>();
+    if (carMovement) {
+        // The car takes the level's speed when it starts; until then it has the board's.
+        carMovement->speed = carSpeed;
+    }
 }
 
-void GridManager::StartCarOn(RoadPiece& /*road*/) {
-    // Without a driving component there is no car to start.
+void GridManager::StartCarOn(RoadPiece& road) {
+    // Only the first registered tile starts the car; later ones it finds by its own queries.
+    if (carMovement && !carMovement->isMoving) {
+        carMovement->StartMoving(road);
+    }
 }
 
 void GridManager::ClearHintHighlights() {
-    // Without placement hints there is nothing to clear.
+    if (HintSystem* hints = HintSystem::instance.get()) {
+        hints->ClearHighlights();
+    }
 }
 
 void GridManager::PlayCoinSound() {
-    // Without a sound service the pickup is silent.
+    // A game scene started on its own has no sound service: the pickup is then silent.
+    if (SoundManager* sound = SoundManager::Instance.get()) {
+        sound->PlaySound("CoinCollectSound");
+    }
 }
 
 bool GridManager::HintColour(int /*world*/, eng::Vec4& /*colour*/) const {

@@ -1,5 +1,7 @@
 #include "tests/board/GameSceneFixture.h"
 
+#include "Scripts/Camera/GridMapCameraController.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -267,18 +269,23 @@ TEST_F(BoardBuild, MoreCoinsThanFreeCellsPlacesWhatFitsWithAWarning) {
 }
 
 TEST_F(BoardBuild, FramesTheBoardCameraForTheBoardSize) {
-    Load([](LevelManager& lm) {
+    // The follow camera moves the scene's camera object as soon as it starts, so the framing is
+    // read from a camera of the test's own that nothing else moves.
+    GridMapCameraController* probe = nullptr;
+    Load([&](LevelManager& lm) {
         lm.overrideLevel = true;
         lm.testLevel = 201;
+        probe = &tw.world().CreateObject("ProbeCamera").AddComponent<GridMapCameraController>();
+        board().gridMapCameraController = probe;
     });
-    Object* camera = tw.world().Find("BoardCamera");
-    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(probe, nullptr);
     // 9 x 9: 13.5 units back from the centre (4, 0, 4) along the view direction.
-    const Vec3 back = camera->transform().rotation() * Vec3(0, 0, -1);
+    const Vec3 back = probe->transform().rotation() * Vec3(0, 0, -1);
     const Vec3 expected = Vec3(4, 0, 4) + 13.5f * back;
-    EXPECT_NEAR(camera->transform().position().x, expected.x, 1e-4f);
-    EXPECT_NEAR(camera->transform().position().y, expected.y, 1e-4f);
-    EXPECT_NEAR(camera->transform().position().z, expected.z, 1e-4f);
+    EXPECT_NEAR(probe->transform().position().x, expected.x, 1e-4f);
+    EXPECT_NEAR(probe->transform().position().y, expected.y, 1e-4f);
+    EXPECT_NEAR(probe->transform().position().z, expected.z, 1e-4f);
+    EXPECT_EQ(probe->transform().rotation(), Euler(60.0f, 45.0f, 0.0f));
 }
 
 } // namespace

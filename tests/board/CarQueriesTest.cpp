@@ -68,6 +68,7 @@ class CoinPickup : public GameSceneFixture, public ::testing::WithParamInterface
 
 TEST_P(CoinPickup, CountsEachCoinOnceAndVibratesOnlyWhenSwitchedOn) {
     Load(); // level 1: three coins
+    InstallCoinSound();
     if (GetParam().stored) {
         prefs().SetInt(PrefKeys::Vibration, *GetParam().stored);
     }
@@ -83,10 +84,12 @@ TEST_P(CoinPickup, CountsEachCoinOnceAndVibratesOnlyWhenSwitchedOn) {
     EXPECT_EQ(b.coinPositions.size(), 3u) << "the placement record keeps it";
     EXPECT_EQ(level().CollectedCoinsThisLevel(), 1);
     EXPECT_EQ(tw.engine().device().VibrationCount(), before + GetParam().vibrations);
+    EXPECT_EQ(CoinSoundsPlayed(), 1);
 
     b.CollectCoin(cell);
     EXPECT_EQ(level().CollectedCoinsThisLevel(), 1);
     EXPECT_EQ(tw.engine().device().VibrationCount(), before + GetParam().vibrations);
+    EXPECT_EQ(CoinSoundsPlayed(), 1) << "a collected coin is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Vibration, CoinPickup,
@@ -95,10 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Vibration, CoinPickup,
 
 TEST_F(CarQueries, NoCoinOnTheCellIsSilent) {
     prefs().SetInt(PrefKeys::Vibration, 1);
+    InstallCoinSound();
     board().CollectCoin(IVec2(2, 2));
     board().CollectCoin(IVec2(-1, 7));
     EXPECT_EQ(level().CollectedCoinsThisLevel(), 0);
     EXPECT_EQ(tw.engine().device().VibrationCount(), 0);
+    EXPECT_EQ(CoinSoundsPlayed(), 0);
 }
 
 TEST_F(CarQueries, FrontOnlyNarrowsTheFrontierToTheCellAhead) {

@@ -1,5 +1,7 @@
 #include "tests/board/GameSceneFixture.h"
 
+#include "Scripts/GameMechanism/CarMovement.h"
+#include "Scripts/GameMechanism/HintSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "engine/core/SpriteRenderer.h"
 
@@ -109,9 +111,35 @@ TEST_F(Frontier, RefusedRegistrationsChangeNothing) {
     EXPECT_FALSE(board().isGameOver);
 }
 
+TEST_F(Frontier, RegistrationClearsTheHintsAndTheFirstTileStartsTheCar) {
+    ASSERT_TRUE(HintSystem::instance);
+    ASSERT_TRUE(board().carMovement);
+    CarMovement& car = *board().carMovement;
+    EXPECT_EQ(&car.object(), board().carInstance.get());
+    EXPECT_FALSE(car.isMoving) << "the car waits for the first tile";
+    board().HighlightCell(Vec3(1, 0, 0), true); // lit as a hint would light it
+
+    RoadPiece& first = PlaceTile(0, 1, kUpDown);
+    EXPECT_FALSE(Marker(1, 0).activeSelf()) << "the hints are cleared";
+    EXPECT_TRUE(car.isMoving);
+    EXPECT_EQ(car.currentRoad.get(), &first);
+
+    PlaceTile(0, 2, kUpDown);
+    EXPECT_EQ(car.currentRoad.get(), &first) << "a later tile does not restart the drive";
+}
+
+TEST_F(Frontier, TheCarIsMadeWithTheBoardsSpeed) {
+    board().carSpeed = 3.5f;
+    board().SpawnCar();
+    ASSERT_TRUE(board().carMovement);
+    EXPECT_EQ(board().carMovement->speed, 3.5f) << "until the car takes the level's speed at its start";
+    EXPECT_EQ(board().carTransform.get(), &board().carMovement->object());
+}
+
 TEST_F(Frontier, JoiningTheEndClosesTheBoardForGood) {
     PlaceTile(3, 3, kCross);
-    board().HighlightCell(Vec3(2, 0, 3), true);
+    // (1, 1) is off the frontier, so the hints' clearing at registration passes it over.
+    board().HighlightCell(Vec3(1, 0, 1), true);
     EXPECT_FALSE(board().HasConnectedToEnd(IVec2(3, 3))) << "(3, 3) does not touch the end";
     EXPECT_FALSE(board().HasConnectedToEnd(IVec2(4, 4))) << "the end itself";
     EXPECT_FALSE(board().HasConnectedToEnd(IVec2(4, 3))) << "an empty cell";
@@ -119,15 +147,15 @@ TEST_F(Frontier, JoiningTheEndClosesTheBoardForGood) {
     PlaceTile(4, 3, kLeftUp);
     EXPECT_TRUE(board().isGameOver);
     EXPECT_TRUE(frontier().empty());
-    EXPECT_TRUE(Marker(2, 3).activeSelf()) << "markers that show stay as they are";
+    EXPECT_TRUE(Marker(1, 1).activeSelf()) << "markers that show stay as they are";
 
     RoadPiece& late = MakeTile(2, 3, kCross);
     board().PlaceRoad(2, 3, late);
     EXPECT_FALSE(board().placedRoads(2, 3));
     board().UpdateValidPositions(3, 3);
     EXPECT_TRUE(frontier().empty());
-    board().HighlightCell(Vec3(2, 0, 3), false);
-    EXPECT_TRUE(Marker(2, 3).activeSelf());
+    board().HighlightCell(Vec3(1, 0, 1), false);
+    EXPECT_TRUE(Marker(1, 1).activeSelf());
 }
 
 TEST_F(Frontier, AJoinNeedsBothFacingSidesOpen) {
@@ -141,6 +169,36 @@ TEST_F(Frontier, AJoinNeedsBothFacingSidesOpen) {
     PlaceTile(4, 2, kUpDown);
     EXPECT_FALSE(board().isGameOver) << "the end test looks only at the cell just registered";
     EXPECT_TRUE(board().HasConnectedToEnd(IVec2(4, 3)));
+}
+
+TEST_F(Frontier, SpareQueriesAnswerForTheBoardAndItsEdges) {
+    GridManager& b = board();
+    RoadPiece& tile = PlaceTile(0, 1, kUpDown);
+    EXPECT_EQ(b.GetNextRoad(IVec2(0, 1)), &tile);
+    EXPECT_EQ(b.GetNextRoad(IVec2(1, 1)), nullptr);
+    EXPECT_EQ(b.GetNextRoad(IVec2(-1, 0)), nullptr);
+    EXPECT_EQ(b.GetNextRoad(IVec2(0, 5)), nullptr);
+    EXPECT_TRUE(b.IsRoadAtPosition(Vec3(0.2f, 3, 0.6f)));
+    EXPECT_TRUE(b.IsRoadAtPosition(Vec3(4, 0, 4)));
+    EXPECT_FALSE(b.IsRoadAtPosition(Vec3(2, 0, 2)));
+    EXPECT_FALSE(b.IsRoadAtPosition(Vec3(-1, 0, 0)));
+    EXPECT_FALSE(b.IsRoadAtPosition(Vec3(0, 0, 5)));
+    for (IVec2 c : {IVec2(0, 0), IVec2(4, 4), IVec2(4, 0)}) {
+        EXPECT_TRUE(b.IsValidGridPosition(c.x, c.y));
+        EXPECT_TRUE(b.IsInsideGrid(c));
+    }
+    for (IVec2 c : {IVec2(-1, 0), IVec2(0, -1), IVec2(5, 0), IVec2(0, 5)}) {
+        EXPECT_FALSE(b.IsValidGridPosition(c.x, c.y));
+        EXPECT_FALSE(b.IsInsideGrid(c));
+    }
+    // Not the direction order: up, down, left, right.
+    EXPECT_EQ(b.GetNeighborOffsets(),
+              (std::vector<IVec2>{IVec2(0, 1), IVec2(0, -1), IVec2(-1, 0), IVec2(1, 0)}));
+
+    // The old frontier entry point is the start cell's frontier update.
+    frontier().clear();
+    b.HighlightValidPositions();
+    EXPECT_EQ(frontier(), std::vector<Vec3>{Vec3(1, 0, 0)}) << "(0, 1) holds a tile now";
 }
 
 TEST_F(Frontier, HighlightShowsAndHidesTheCellMarkerInBlackWithoutAWorld) {

@@ -4,7 +4,10 @@
 #include "Scripts/GameMechanism/GridManager.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
+#include "Scripts/SoundManager/SoundManager.h"
 #include "content/GameScenes.h"
+#include "engine/backend/null/NullAudioOutput.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "tests/support/TestWorld.h"
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace eng::testkit {
 
@@ -71,6 +75,17 @@ protected:
         RoadPiece& piece = MakeTile(x, y, sides);
         board().PlaceRoad(x, y, piece);
         return piece;
+    }
+    /// A sound service in the scene whose "CoinCollectSound" plays a silent clip of that name.
+    void InstallCoinSound() {
+        auto& sound = tw.world().CreateObject("SoundManager").AddComponent<SoundManager>();
+        auto record = std::make_shared<Sound>();
+        record->title = "CoinCollectSound";
+        record->clip = AudioClip::Make("CoinCollectSound", 0.5f);
+        sound.sounds.push_back({"CoinCollectSound", record});
+    }
+    int CoinSoundsPlayed() {
+        return static_cast<NullAudioOutput&>(Audio::Get().output()).PlayCount("CoinCollectSound");
     }
     Object& CellObject(int x, int y) { return *board().gridCells(x, y); }
     Object& Marker(int x, int y) { return *CellObject(x, y).Find("Highlight"); }

@@ -97,6 +97,27 @@ TEST_F(LevelController, EachLookupLeavesThePopupButtonsOneRunTimeListener) {
     EXPECT_EQ(NextButton().onClick.SceneListenerCount(), 1);
 }
 
+TEST_F(LevelController, OpeningTheShopOverAnEndedLevelBringsBackTheInGameButtons) {
+    Load();
+    tw.Step();
+    // The state a win leaves: board hidden, popup up, fast-forward shown, the other buttons gone.
+    level().gridManager->SetActive(false);
+    WinPopup().SetActive(true);
+    level().carFastForwardBtn->SetActive(true);
+    level().carControllerButton->object().SetActive(false);
+    level().tileRefreshButton->object().SetActive(false);
+    level().pauseButton->SetActive(false);
+
+    tw.world().LoadScene(content::kShopScene, LoadMode::Additive);
+    tw.Step(3);
+    EXPECT_FALSE(WinPopup().activeSelf());
+    EXPECT_FALSE(level().carFastForwardBtn->activeSelf());
+    EXPECT_TRUE(level().carControllerButton->object().activeSelf());
+    EXPECT_TRUE(level().tileRefreshButton->object().activeSelf());
+    EXPECT_TRUE(level().pauseButton->activeSelf());
+    EXPECT_FALSE(level().gridManager->activeSelf()) << "the board stays hidden";
+}
+
 TEST_F(LevelController, NextLevelRaisesSavesAndReloadsTheScene) {
     prefs().SetInt(PrefKeys::SavedLevel, 7);
     Load();
