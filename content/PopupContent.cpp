@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/UI/PopupController.h"
+#include "Scripts/UI/TextMirror.h"
 #include "Scripts/UI/UIEntranceSequence.h"
 #include "content/GameAssets.h"
 #include "content/Look.h"
@@ -205,9 +206,17 @@ PopupContent::Popups PopupContent::Build(eng::World& world, GameSceneParts& scen
     const EntranceParts win = EntrancePopup(world, canvas, "WinPopup", "LEVEL COMPLETE", kGold);
     out.winPopup = win.popup;
     out.winEntrance = win.entrance;
-    out.collectedCoinCounter = &Counter(world, *win.parent, "WinCoinsCollected", "COINS", 250.0f);
-    out.totalCoinCounter = &Counter(world, *win.parent, "WinTotalCoins", "TOTAL COINS", 130.0f);
-    out.winningStreakCounter = &Counter(world, *win.parent, "WinStreakCount", "WIN STREAK", 10.0f);
+    out.collectedCoinCounter = &Counter(world, *win.parent, "WinCoinsCollected", "COINS", 300.0f);
+    out.totalCoinCounter = &Counter(world, *win.parent, "WinTotalCoins", "TOTAL COINS", 200.0f);
+    out.winningStreakCounter = &Counter(world, *win.parent, "WinStreakCount", "WIN STREAK", 100.0f);
+    // The controller has one label per token total, on the HUD; the popup shows what they show.
+    out.shuffleTokensCounter = &Counter(world, *win.parent, "WinShuffleTokens", "SHUFFLES", 0.0f);
+    out.slowdownTokensCounter = &Counter(world, *win.parent, "WinSlowdownTokens", "SLOW-DOWNS", -100.0f);
+    if (level != nullptr) {
+        out.shuffleTokensCounter->object().AddComponent<TextMirror>().source = level->shuffleTokensCountText;
+        out.slowdownTokensCounter->object().AddComponent<TextMirror>().source =
+            level->slowdownTokensCountText;
+    }
     LabelledButton(world, *win.parent, "NextLevelBtn", "button_green", "NEXT", Vec2(0.0f, -300.0f),
                    Vec2(440.0f, 150.0f));
 

@@ -28,6 +28,8 @@ public:
         eng::Ref<eng::Text> collectedCoinCounter;  ///< win popup: coins of this level
         eng::Ref<eng::Text> totalCoinCounter;      ///< win popup: balance after the win
         eng::Ref<eng::Text> winningStreakCounter;  ///< win popup: the streak
+        eng::Ref<eng::Text> shuffleTokensCounter;  ///< win popup: mirrors the controller's shuffle label
+        eng::Ref<eng::Text> slowdownTokensCounter; ///< win popup: mirrors the controller's slow-down label
         eng::Ref<PopupController> tokenToast;      ///< "Not enough tokens"
         eng::Ref<WinStreakRewardSystem> winStreak; ///< the counter, with its reward popup
         eng::Ref<eng::Object> winStreakPopup;      ///< the reward popup
@@ -36,7 +38,7 @@ public:
     /// Makes the popups on scene.popups (made, and stored there, when missing) and hands the level
     /// controller, when there is one, its win and fail popups, the win popup's counters and the
     /// token toast. Popups the controller already had are replaced. Call it after the level
-    /// controller and before anything that takes its toast.
+    /// controller has its token labels and before anything that takes its toast.
     static Popups Build(eng::World& world, GameSceneParts& scene);
 };
 

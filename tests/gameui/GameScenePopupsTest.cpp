@@ -119,4 +119,32 @@ TEST_F(GameScenePopupsTest, TheFifthWinShowsTheRewardOverTheWinPopupUntilItIsClo
     EXPECT_EQ(UiSystem::Get().ButtonAt(CentreOf(*next)), next->GetComponent<Button>());
 }
 
+TEST_F(GameScenePopupsTest, TheWinPopupsTokenFiguresAreTheControllersCopiesBeforeTheTenthWinsReward) {
+    prefs().SetInt(PrefKeys::WinStreak, 9);
+    prefs().SetInt(PrefKeys::ShuffleTokens, 2);
+    prefs().SetInt(PrefKeys::SlowdownTokens, 3);
+    Load();
+    level().AddCollectedCoinAtTheEndofLevel();
+    level().GameEndPopUp();
+    level().winPopup->SetActive(true);
+    level().UpdateWinPopupUi();
+    level().winPopup->GetComponent<UIEntranceSequence>()->Show();
+    tw.Step();
+
+    auto figure = [this](const char* name) {
+        return level().winPopup->Find(std::string("Panel/Parent/") + name)->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(prefs().GetInt(PrefKeys::ShuffleTokens, 0), 3);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::SlowdownTokens, 0), 4);
+    EXPECT_EQ(figure("WinShuffleTokens"), "2") << "the next game scene shows the reward's tokens";
+    EXPECT_EQ(figure("WinSlowdownTokens"), "3");
+    EXPECT_EQ(figure("WinStreakCount"), "10");
+
+    // Resuming from a pause reloads the totals; the popup follows the labels it mirrors.
+    level().LoadProgress();
+    tw.Step();
+    EXPECT_EQ(figure("WinShuffleTokens"), "3");
+    EXPECT_EQ(figure("WinSlowdownTokens"), "4");
+}
+
 } // namespace
