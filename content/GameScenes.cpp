@@ -2,6 +2,7 @@
 
 #include "content/GameAssets.h"
 #include "content/SampleGameScene.h"
+#include "content/ShopScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -31,7 +32,7 @@ void RegisterGameScenes(eng::World& world) {
         }
         BuildSampleGameScene(w, **assets);
     });
-    world.RegisterScene(kShopScene, Placeholder(kShopScene));
+    world.RegisterScene(kShopScene, [](eng::World& w, const eng::Scene&) { BuildShopScene(w); });
 }
 
 } // namespace content

@@ -1,0 +1,329 @@
+#include "Scripts/ShopManager/ShopManager.h"
+
+#include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/ShopManager/Ownership.h"
+#include "Scripts/SoundManager/SoundManager.h"
+#include "Scripts/UI/CustomizableManager.h"
+#include "Scripts/UI/PopupController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GridLayout.h"
+#include "engine/core/Image.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Text.h"
+#include "engine/core/UiSystem.h"
+#include "engine/core/World.h"
+
+#if __has_include("Scripts/UI/HomeUIManager.h")
+#include "Scripts/UI/HomeUIManager.h"
+#endif
+#if __has_include("Scripts/GameMechanism/DailyRewardSystem.h")
+#include "Scripts/GameMechanism/DailyRewardSystem.h"
+#endif
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kShuffle = "Shuffle";
+constexpr const char* kSlowdown = "Slowdown";
+constexpr int kShuffleIcon = 1;
+constexpr int kSlowdownIcon = 0;
+
+eng::Preferences& Store() {
+    return eng::Engine::Current().prefs();
+}
+
+void PlaySound(const char* title) {
+    if (SoundManager* sound = SoundManager::Instance.get()) {
+        sound->PlaySound(title);
+    }
+}
+
+void Show(const eng::Ref<eng::Object>& o, bool on) {
+    if (eng::Object* p = o.get()) {
+        p->SetActive(on);
+    }
+}
+
+/// Adds to a stored count, stopping at the largest integer instead of wrapping to a negative count.
+void AddToStored(const char* key, int amount) {
+    eng::Preferences& prefs = Store();
+    const long long sum = static_cast<long long>(prefs.GetInt(key, 0)) + amount;
+    prefs.SetInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    prefs.Save();
+}
+
+/// Hides the sale card of every owned item of numbers 1.. in `cards`; true when all are owned.
+template <std::size_t N>
+bool RefreshSection(const std::array<eng::Object*, N>& cards, const char* (*nameOf)(int)) {
+    std::size_t owned = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const bool isOwned = Ownership::IsOwned(nameOf(static_cast<int>(i) + 1));
+        if (isOwned) {
+            ++owned;
+        }
+        if (cards[i] != nullptr) {
+            cards[i]->SetActive(!isOwned);
+        }
+    }
+    return owned == N;
+}
+
+} // namespace
+
+void ShopManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void ShopManager::OnStart() {
+    UpdateUI();
+}
+
+// --- button actions -------------------------------------------------------------------------------
+
+void ShopManager::PurchaseTokePack(const std::string& tokenType) {
+    if (tokenType == kShuffle) {
+        if (CheckBalance(shuffleTokenPackPrice)) {
+            AddShuffleToken(kTokensPerPack);
+            ShowTokenPopup(kShuffleIcon);
+        }
+    } else if (tokenType == kSlowdown) {
+        if (CheckBalance(slowdownTokenPackPrice)) {
+            AddSlowdownToken(kTokensPerPack);
+            ShowTokenPopup(kSlowdownIcon);
+        }
+    }
+}
+
+void ShopManager::PurchaseCar(const std::string& carName) {
+    const int number = Ownership::CarNumber(carName);
+    if (number < 1) {
+        return; // the default car is never sold
+    }
+    if (CheckIfAlreadyPurchasedCar(carName)) {
+        return;
+    }
+    if (!CheckBalance(CarPrice(number))) {
+        return;
+    }
+    AddCar(carName);
+    SaveCarPurchaseData(number);
+    ShowCarPopup(number - 1);
+}
+
+void ShopManager::PurchaseWorld(const std::string& worldName) {
+    const int number = Ownership::WorldNumber(worldName);
+    if (number < 1) {
+        return; // the default world is never sold
+    }
+    if (CheckIfAlreadyPurchasedWorld(worldName)) {
+        return;
+    }
+    if (!CheckBalance(WorldPrice(number))) {
+        return;
+    }
+    AddWorld(worldName);
+    SaveWorldPurchaseData(number);
+    ShowEnvironmentPopup(number - 1);
+}
+
+void ShopManager::CloseShopScene() {
+    // Purchases show on the item cards beneath at once.
+    if (CustomizableManager* cards = CustomizableManager::Instance.get()) {
+        cards->UpdateList();
+    }
+    // The upload runs on under the persistent home controller; the shop does not wait for it.
+#if __has_include("Scripts/UI/HomeUIManager.h")
+    if (HomeUIManager::instance) {
+        HomeUIManager::instance->SaveUserData();
+    }
+#endif
+    object().world().UnloadSceneAsync(kSceneName);
+}
+
+void ShopManager::ButtonSound() {
+    PlaySound("ButtonSound");
+}
+
+// --- balance and offer ----------------------------------------------------------------------------
+
+void ShopManager::UpdateUI() {
+    currentCoinBalance = Store().GetInt(PrefKeys::TotalCoins, 0);
+    if (coinBalanceText) {
+        coinBalanceText->text = std::to_string(currentCoinBalance);
+    }
+
+    const std::array<eng::Object*, 6> cars = {tinyTurbo.get(),   turboTaxi.get(), rustyRoller.get(),
+                                              rescueRacer.get(), oldGlory.get(),  megaWheels.get()};
+    if (RefreshSection(cars, &Ownership::CarName)) {
+        Show(carPacks, false);
+    }
+    const std::array<eng::Object*, 3> worlds = {desert.get(), frozen.get(), volcano.get()};
+    if (RefreshSection(worlds, &Ownership::WorldName)) {
+        Show(environmentPacks, false);
+    }
+
+    if (eng::RectTransform* content = carsContent.get()) {
+        RebuildLayout(*content);
+        if (const eng::GridLayout* grid = carsGrid.get()) {
+            FitHeightToRows(*content, *grid, carsColumns);
+        }
+        RebuildLayout(*content);
+    }
+}
+
+bool ShopManager::CheckBalance(int price) {
+    eng::Preferences& prefs = Store();
+    // Read now, not the copy on show: the server merge may have written a newer balance.
+    const int balance = prefs.GetInt(PrefKeys::TotalCoins, 0);
+    if (balance < price) {
+        eng::Log::Info("not enough coins");
+        if (warningPopup) {
+            warningPopup->Show();
+        }
+        return false;
+    }
+    currentCoinBalance = balance - price;
+    prefs.SetInt(PrefKeys::TotalCoins, currentCoinBalance);
+    prefs.Save();
+    UpdateUI();
+#if __has_include("Scripts/GameMechanism/DailyRewardSystem.h")
+    // Only the home scene has the calendar; over the game scene there is no label to refresh.
+    if (DailyRewardSystem::instance) {
+        DailyRewardSystem::instance->UpdateUI();
+    }
+#endif
+    return true;
+}
+
+void ShopManager::AddShuffleToken(int amount) {
+    AddToStored(PrefKeys::ShuffleTokens, amount);
+}
+
+void ShopManager::AddSlowdownToken(int amount) {
+    AddToStored(PrefKeys::SlowdownTokens, amount);
+}
+
+void ShopManager::ShowTokenPopup(int i) {
+    PlaySound("TokenPurchaseSound");
+    Show(tokenPurchasePopup, true);
+    if (tokenPurchasePopupText) {
+        tokenPurchasePopupText->text = "15 Token Added";
+    }
+    if (tokenPurchasePopupIcon && i >= 0 && static_cast<std::size_t>(i) < tokenIcon.size()) {
+        tokenPurchasePopupIcon->sprite = tokenIcon[static_cast<std::size_t>(i)];
+    }
+}
+
+// --- cars and worlds ------------------------------------------------------------------------------
+
+bool ShopManager::CheckIfAlreadyPurchasedCar(const std::string& carName) const {
+    return Ownership::IsOwned(carName);
+}
+
+void ShopManager::AddCar(const std::string& carName) {
+    Ownership::MarkOwned(carName);
+    Store().Save();
+    UpdateUI();
+}
+
+void ShopManager::SaveCarPurchaseData(int carNumber) {
+    Ownership::SetBit(PrefKeys::CarPurchaseData, carNumber);
+    Store().Save();
+}
+
+void ShopManager::ShowCarPopup(int i) {
+    ShowItemPopup(carIcon, i);
+}
+
+bool ShopManager::CheckIfAlreadyPurchasedWorld(const std::string& worldName) const {
+    return Ownership::IsOwned(worldName);
+}
+
+void ShopManager::AddWorld(const std::string& worldName) {
+    Ownership::MarkOwned(worldName);
+    Store().Save();
+    UpdateUI();
+}
+
+void ShopManager::SaveWorldPurchaseData(int worldNumber) {
+    Ownership::SetBit(PrefKeys::WorldPurchaseData, worldNumber);
+    Store().Save();
+}
+
+void ShopManager::ShowEnvironmentPopup(int i) {
+    ShowItemPopup(environmentIcon, i);
+}
+
+void ShopManager::ShowItemPopup(const std::vector<eng::SpritePtr>& icons, int i) {
+    PlaySound("ItemUnlockedSound");
+    Show(itemPurchasePopup, true);
+    // A short icon list leaves the popup's picture as it is rather than reading past the list.
+    if (itemPurchasePopupIcon && i >= 0 && static_cast<std::size_t>(i) < icons.size()) {
+        itemPurchasePopupIcon->sprite = icons[static_cast<std::size_t>(i)];
+    }
+}
+
+int ShopManager::CarPrice(int number) const {
+    switch (number) {
+    case 1:
+        return tinyTurboCarPrice;
+    case 2:
+        return turboTaxiCarPrice;
+    case 3:
+        return rustyRollerCarPrice;
+    case 4:
+        return rescueRacerCarPrice;
+    case 5:
+        return oldGloryCarPrice;
+    default:
+        return megaWheelsCarPrice;
+    }
+}
+
+int ShopManager::WorldPrice(int number) const {
+    switch (number) {
+    case 1:
+        return desertWorldPrice;
+    case 2:
+        return frozenWorldPrice;
+    default:
+        return volcanoWorldPrice;
+    }
+}
+
+// --- layout ---------------------------------------------------------------------------------------
+
+void ShopManager::RebuildLayout(eng::RectTransform& content) {
+    eng::UiSystem& ui = eng::UiSystem::Get();
+    ui.ForceUpdateCanvases();
+    if (eng::GridLayout* grid = content.GetComponent<eng::GridLayout>()) {
+        grid->ForceRebuild();
+    }
+    ui.ForceUpdateCanvases();
+}
+
+void ShopManager::FitHeightToRows(eng::RectTransform& content, const eng::GridLayout& grid,
+                                  int fixedColumns) {
+    int shown = 0;
+    for (const eng::Object* child : content.object().children()) {
+        if (!child->destroyed() && child->activeSelf()) {
+            ++shown;
+        }
+    }
+    // A column count below 1 would divide by zero; it counts as one column.
+    const int columns = std::max(1, fixedColumns);
+    const int rows = static_cast<int>(std::ceil(static_cast<float>(shown) / static_cast<float>(columns)));
+    const float height = grid.cellSize.y * static_cast<float>(rows) +
+                         (grid.padding.top + grid.padding.bottom) +
+                         grid.spacing.y * static_cast<float>(std::max(0, rows - 1));
+    content.SetSizeWithCurrentAnchors(1, height);
+}

@@ -1,0 +1,27 @@
+/// @file EnvironmentConfig.h A world skin: the look of the tiles, the scenery and the splash.
+#pragma once
+
+#include "engine/core/Material.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Object;
+}
+
+/// Authored once per world. The three arrays are indexed by a tile's pieceIndex, so each needs an
+/// entry for every tile kind (13: the eleven tray tiles, the start and the end tile).
+struct EnvironmentConfig {
+    using MaterialPtr = std::shared_ptr<eng::Material>;
+
+    std::vector<eng::SpritePtr> roadIcons;     ///< tray icon of each tile kind
+    std::vector<MaterialPtr> visitedMaterials; ///< each tile kind once the car has driven over it
+    std::vector<MaterialPtr> roadMaterials;    ///< each tile kind before that
+    MaterialPtr environmentMaterials;          ///< the scenery around the board; may be unset
+    eng::Ref<eng::Object> splashPrefabs;       ///< the splash template; may be unset
+};
+
+using EnvironmentConfigPtr = std::shared_ptr<const EnvironmentConfig>;

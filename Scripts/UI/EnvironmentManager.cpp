@@ -1,0 +1,54 @@
+#include "Scripts/UI/EnvironmentManager.h"
+
+#include "Scripts/GameMechanism/RoadPiece.h"
+#include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/SoundManager/WaterSplash.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/Preferences.h"
+
+void EnvironmentManager::OnCreate() {
+    Instance = this;
+    environmentIndex = eng::Engine::Current().prefs().GetInt(PrefKeys::SelectedWorld, 0);
+    ApplyEnvironment();
+}
+
+void EnvironmentManager::ApplyEnvironment() {
+    if (environmentIndex < 0 || static_cast<std::size_t>(environmentIndex) >= environments.size()) {
+        return;
+    }
+    const EnvironmentConfigPtr& config = environments[static_cast<std::size_t>(environmentIndex)];
+    if (!config) {
+        return;
+    }
+    for (const eng::Ref<RoadPiece>& piece : roadPieces) {
+        if (RoadPiece* p = piece.get()) {
+            p->ApplyEnvironment(*config);
+        }
+    }
+    if (environmentRenderer && config->environmentMaterials) {
+        environmentRenderer->sharedMaterial = config->environmentMaterials;
+    }
+    if (waterSplash) {
+        waterSplash->ApplyEnvironment(*config);
+    }
+}
+
+bool EnvironmentManager::HintColorOf(int world, eng::Vec4& colour) const {
+    switch (world) {
+    case 0:
+        colour = greenIslandHintColor;
+        return true;
+    case 1:
+        colour = desertHintColor;
+        return true;
+    case 2:
+        colour = frozenIslandHintColor;
+        return true;
+    case 3:
+        colour = volcanoHintColor;
+        return true;
+    default:
+        return false;
+    }
+}
