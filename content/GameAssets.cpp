@@ -12,6 +12,8 @@
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/World.h"
 
+#include <glm/geometric.hpp>
+
 #include <string>
 
 namespace content {
@@ -42,6 +44,25 @@ MeshPtr Baked(const eng::Mesh& source, const std::string& name, Vec3 scale, eng:
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
         mesh->vertices[i] = rotation * (mesh->vertices[i] * scale) + offset;
         mesh->normals[i] = eng::SafeNormalize(rotation * (mesh->normals[i] / scale));
+    }
+    return mesh;
+}
+
+/// The same surface with one normal per triangle: the low-poly, flat-shaded look.
+MeshPtr Faceted(const eng::Mesh& source) {
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->name = source.name;
+    for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3) {
+        const Vec3 a = source.vertices[source.indices[i]];
+        const Vec3 b = source.vertices[source.indices[i + 1]];
+        const Vec3 c = source.vertices[source.indices[i + 2]];
+        const Vec3 n = eng::SafeNormalize(glm::cross(b - a, c - a));
+        for (std::size_t k = 0; k < 3; ++k) {
+            mesh->vertices.push_back(source.vertices[source.indices[i + k]]);
+            mesh->normals.push_back(n);
+            mesh->uvs.push_back(source.uvs.empty() ? eng::Vec2(0.0f) : source.uvs[source.indices[i + k]]);
+            mesh->indices.push_back(static_cast<std::uint32_t>(mesh->indices.size()));
+        }
     }
     return mesh;
 }
@@ -185,15 +206,16 @@ void GameAssets::MakeTiles(eng::World& world) {
     }
 
     eng::Object& start = makeTile(kStartTile);
-    // A chequered start line across the tile.
+    // A chequered start flag painted in the corner between the two closed sides, clear of the car.
     auto chequer = std::make_shared<eng::Mesh>();
     chequer->name = "start_chequer";
-    for (int i = 0; i < 6; ++i) {
-        const float x = -0.4f + 0.16f * static_cast<float>(i);
-        AddBox(*chequer, Vec3(0.08f, kLaneThickness * 2.0f, 0.08f),
-               Vec3(x, kTileThickness + kLaneThickness, -0.3f));
-        AddBox(*chequer, Vec3(0.08f, kLaneThickness * 2.0f, 0.08f),
-               Vec3(x + 0.08f, kTileThickness + kLaneThickness, -0.38f));
+    constexpr float kSquare = 0.075f;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = row % 2; col < 4; col += 2) {
+            AddBox(*chequer, Vec3(kSquare, kLaneThickness * 2.0f, kSquare),
+                   Vec3(-0.4f + kSquare * (static_cast<float>(col) + 0.5f), kTileThickness + kLaneThickness,
+                        -0.4f + kSquare * (static_cast<float>(row) + 0.5f)));
+        }
     }
     AddRenderer(Child(world, start, "Chequer", Vec3(0.0f)), chequer, materials.chequer);
     startTile = &start;
@@ -210,15 +232,15 @@ void GameAssets::MakePieces(eng::World& world) {
     // Pieces are created without rotation, so their shapes are baked into the meshes.
     eng::Object& c = world.CreateTemplate("Coin");
     AddRenderer(c,
-                Baked(*eng::Mesh::Cylinder(), "coin_disc", Vec3(0.4f, 0.05f, 0.4f),
-                      eng::Euler(90.0f, 0.0f, 0.0f), Vec3(0.0f)),
-                materials.coin); // a disc standing upright
+                Baked(*eng::Mesh::Cylinder(16), "coin_disc", Vec3(0.4f, 0.06f, 0.4f),
+                      eng::Euler(-60.0f, 45.0f, 0.0f), Vec3(0.0f, -0.28f, 0.0f)),
+                materials.coin); // on its cell (coins hover at half a unit), leant back to face the camera
     coin = &c;
 
     eng::Object& block = world.CreateTemplate("BlockTile");
     AddRenderer(block,
-                Baked(*eng::Mesh::Sphere(), "boulder", Vec3(0.8f, 0.6f, 0.8f), eng::IdentityQuat(),
-                      Vec3(0.0f, 0.25f, 0.0f)),
+                Faceted(*Baked(*eng::Mesh::Sphere(7, 5), "boulder", Vec3(0.9f, 0.7f, 0.85f),
+                               eng::Euler(0.0f, 20.0f, 0.0f), Vec3(0.0f, 0.2f, 0.0f))),
                 materials.boulder);
     blockTile = &block;
 }

@@ -3,6 +3,7 @@
 #include "Scripts/Camera/GridMapCameraController.h"
 #include "Scripts/GameMechanism/GridManager.h"
 #include "Scripts/LevelManager/LevelManager.h"
+#include "content/CameraContent.h"
 #include "content/CarContent.h"
 #include "content/GameAssets.h"
 #include "content/Look.h"
@@ -149,11 +150,13 @@ void MakeHud(eng::World& world, GameSceneParts& parts) {
              .object();
     Label(world, bar, "LevelCaption", kTop, Vec2(0, -40), Vec2(300, 60), "LEVEL", 40);
     Label(world, bar, "LevelCounter", kTop, Vec2(0, -100), Vec2(300, 100), "", 80);
-    Picture(UiNode(world, bar, "CoinIcon", kTopRight, Vec2(-470, -60), Vec2(90, 90)), "coin");
-    Label(world, bar, "TotalCoinCounter", kTopRight, Vec2(-250, -60), Vec2(210, 90), "", 56).alignment =
-        eng::TextAlignment::Left;
+    // The right side has two rows: shop and settings, and under them the coin balance, so a long
+    // balance never runs into the level label or the buttons.
     MakeButton(world, bar, "ShopButton", kTopRight, Vec2(-180, -40), Vec2(120, 120), "icon_shop");
     MakeButton(world, bar, "SettingsButton", kTopRight, Vec2(-40, -40), Vec2(120, 120), "icon_settings");
+    Picture(UiNode(world, bar, "CoinIcon", kTopRight, Vec2(-270, -180), Vec2(80, 80)), "coin");
+    Label(world, bar, "TotalCoinCounter", kTopRight, Vec2(-40, -180), Vec2(220, 80), "", 56).alignment =
+        eng::TextAlignment::Left;
     parts.hud = &hud;
 }
 
@@ -202,6 +205,7 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     PopupContent::Build(world, parts);
     PlacementContent::Build(world, assets, parts);
     CarContent::Build(world, assets, parts);
+    CameraContent::Build(parts);
     return parts;
 }
 
