@@ -1,0 +1,147 @@
+#include "content/TutorialContent.h"
+
+#include "Scripts/GameMechanism/ObjectViewer.h"
+#include "Scripts/GameMechanism/PlacementManager.h"
+#include "Scripts/Tutorial/DestinationMarker.h"
+#include "Scripts/Tutorial/TutorialManager.h"
+#include "content/GameAssets.h"
+#include "content/Look.h"
+#include "engine/core/Animator.h"
+#include "engine/core/Button.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/Image.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec2;
+
+/// Over the tray (1), under the popups (10), so the hand shows on the tray's buttons.
+constexpr int kCanvasOrder = 5;
+/// The hand sprite's fingertip, as a fraction of the sprite from its bottom left.
+const Vec2 kFingertip{0.45f, 0.88f};
+
+eng::Object& UiNode(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                    Vec2 size) {
+    eng::Object& o = world.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<eng::RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+eng::Text& Label(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                 Vec2 size, const char* text, float fontSize, eng::Vec4 colour) {
+    auto& label = UiNode(world, parent, name, anchor, position, size).AddComponent<eng::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = colour;
+    label.bold = true;
+    return label;
+}
+
+eng::Button& TextButton(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
+                        const char* sprite, const char* text) {
+    const Vec2 size{260.0f, 110.0f};
+    eng::Object& o = UiNode(world, parent, name, anchor, position, size);
+    o.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset(sprite);
+    Label(world, o, "Label", Vec2(0.5f), Vec2(0.0f), size, text, 44, look::kHudText);
+    return o.AddComponent<eng::Button>();
+}
+
+/// A panel just above the tray with the guide text and the next and skip buttons. It leaves the
+/// tray's buttons free, and the board takes taps whatever lies over it.
+eng::Object& MakeOverlay(eng::World& world, eng::Object& canvas, TutorialManager& tutorial) {
+    eng::Object& overlay =
+        UiNode(world, canvas, "TutorialOverlay", Vec2(0.5f, 0.0f), Vec2(0.0f, 320.0f), Vec2(1000.0f, 300.0f));
+    overlay.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset("panel");
+    tutorial.tutorialText = &Label(world, overlay, "TutorialText", Vec2(0.5f, 1.0f), Vec2(0.0f, -30.0f),
+                                   Vec2(920.0f, 130.0f), "", 46, look::kPanelText);
+
+    eng::Ref<TutorialManager> target(&tutorial);
+    eng::Button& next = TextButton(world, overlay, "NextButton", Vec2(1.0f, 0.0f), Vec2(-40.0f, 30.0f),
+                                   "button_green", "NEXT");
+    next.onClick.AddSceneListener([target] {
+        if (TutorialManager* t = target.get()) {
+            t->NextStep();
+        }
+    });
+    eng::Button& skip = TextButton(world, overlay, "SkipButton", Vec2(0.0f, 0.0f), Vec2(40.0f, 30.0f),
+                                   "button_orange", "SKIP");
+    skip.onClick.AddSceneListener([target] {
+        if (TutorialManager* t = target.get()) {
+            t->SkipTutorial();
+        }
+    });
+    tutorial.tutorialOverlay = &overlay;
+    tutorial.nextButton = &next;
+    tutorial.skipButton = &skip;
+    overlay.SetActive(false);
+    return overlay;
+}
+
+/// The hand is placed by its fingertip in canvas units from the canvas's bottom left.
+eng::Object& MakeHand(eng::World& world, eng::Object& canvas, TutorialManager& tutorial) {
+    eng::Object& hand = world.CreateObject("TutorialHand", &canvas);
+    auto& rect = hand.AddComponent<eng::RectTransform>();
+    rect.anchorMin = rect.anchorMax = Vec2(0.0f);
+    rect.pivot = kFingertip;
+    rect.sizeDelta = Vec2(170.0f);
+    auto& image = hand.AddComponent<eng::Image>();
+    image.sprite = GameAssets::SpriteAsset("hand_pointer");
+    // The hand lies over the tray's buttons; presses must reach them.
+    image.raycastTarget = false;
+    tutorial.handPNG = &hand;
+    tutorial.handAnim = &hand.AddComponent<eng::Animator>();
+    hand.SetActive(false);
+    return hand;
+}
+
+eng::Object& MakeDestination(eng::World& world, const GameAssets& assets, TutorialManager& tutorial) {
+    eng::Object& marker = world.CreateObject("DestinationMarker");
+    marker.transform().localScale = eng::Vec3(0.35f);
+    auto& ball = marker.AddComponent<eng::MeshRenderer>();
+    ball.mesh = eng::Mesh::Sphere();
+    ball.sharedMaterial = assets.materials.flag;
+    marker.AddComponent<DestinationMarker>();
+    tutorial.DestinationObject = &marker;
+    marker.SetActive(false);
+    return marker;
+}
+
+} // namespace
+
+TutorialContent::Parts TutorialContent::Build(eng::World& world, const GameAssets& assets) {
+    Parts parts;
+    auto& tutorial = world.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+    parts.tutorial = &tutorial;
+
+    eng::Object& canvas = world.CreateObject("TutorialCanvas");
+    canvas.AddComponent<eng::RectTransform>();
+    canvas.AddComponent<eng::Canvas>().sortOrder = kCanvasOrder;
+    parts.canvas = &canvas;
+    parts.overlay = &MakeOverlay(world, canvas, tutorial);
+    parts.hand = &MakeHand(world, canvas, tutorial);
+    parts.destination = &MakeDestination(world, assets, tutorial);
+
+    // The tray and placement were built before; they tell the tutorial of every pick and tap.
+    if (ObjectViewer* tray = world.FindObjectOfType<ObjectViewer>(true)) {
+        tray->tutorialManager = &tutorial;
+        tutorial.roadPieceParent = tray->imageParent;
+    }
+    if (PlacementManager* placement = world.FindObjectOfType<PlacementManager>(true)) {
+        placement->tutorialManager = &tutorial;
+    }
+    return parts;
+}
+
+} // namespace content
