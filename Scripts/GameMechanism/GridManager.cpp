@@ -7,6 +7,7 @@
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/SoundManager.h"
+#include "Scripts/UI/EnvironmentManager.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -499,7 +500,26 @@ void GridManager::PlayCoinSound() {
     }
 }
 
-bool GridManager::HintColour(int /*world*/, eng::Vec4& /*colour*/) const {
-    // Without a world application there is no hint colour: the marker stays black.
-    return false;
+bool GridManager::HintColour(int world, eng::Vec4& colour) const {
+    // Without a world application in the scene there is no hint colour: the marker stays black.
+    const EnvironmentManager* environment = EnvironmentManager::Instance.get();
+    if (environment == nullptr) {
+        return false;
+    }
+    switch (world) {
+    case 0:
+        colour = environment->greenIslandHintColor;
+        return true;
+    case 1:
+        colour = environment->desertHintColor;
+        return true;
+    case 2:
+        colour = environment->frozenIslandHintColor;
+        return true;
+    case 3:
+        colour = environment->volcanoHintColor;
+        return true;
+    default:
+        return false;
+    }
 }
