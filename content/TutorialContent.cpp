@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/ObjectViewer.h"
 #include "Scripts/GameMechanism/PlacementManager.h"
 #include "Scripts/Tutorial/DestinationMarker.h"
+#include "Scripts/Tutorial/TutorialHandAnimation.h"
 #include "Scripts/Tutorial/TutorialManager.h"
 #include "content/GameAssets.h"
 #include "content/Look.h"
@@ -102,6 +103,7 @@ eng::Object& MakeHand(eng::World& world, eng::Object& canvas, TutorialManager& t
     image.raycastTarget = false;
     tutorial.handPNG = &hand;
     tutorial.handAnim = &hand.AddComponent<eng::Animator>();
+    hand.AddComponent<TutorialHandAnimation>();
     hand.SetActive(false);
     return hand;
 }

@@ -276,5 +276,20 @@ TEST_F(TutorialSceneTest, AShuffleInTheFirstStepSendsTheHandOverTheNewButtons) {
     EXPECT_EQ(tutorial().currentStep, 0);
 }
 
+TEST_F(TutorialSceneTest, EachTapSqueezesTheHandBrieflyAndAHiddenHandComesBackAtFullSize) {
+    Load();
+    Animator& anim = *tutorial().handAnim;
+    ASSERT_TRUE(tw.StepUntil([&] { return anim.TriggerCount("Tap") == 1; }, 400));
+    tw.Step(3);
+    EXPECT_LT(hand().transform().localScale.x, 1.0f);
+    tw.Advance(0.4f);
+    EXPECT_FLOAT_EQ(hand().transform().localScale.x, 1.0f);
+
+    ASSERT_TRUE(tw.StepUntil([&] { return anim.TriggerCount("Tap") == 2; }, 400));
+    tw.Step(3);
+    PickATrayTile(); // hides the hand mid-squeeze
+    EXPECT_FLOAT_EQ(hand().transform().localScale.x, 1.0f);
+}
+
 } // namespace
 } // namespace eng::testkit
