@@ -1,0 +1,270 @@
+// The home controller's traffic with the backend: the guest registration with the merge of the
+// server's progress, and the progress upload and game-played report that the rest of the game fires.
+#include "Scripts/ApiManager/HttpApi.h"
+#include "Scripts/ApiManager/HttpApiUri.h"
+#include "Scripts/GameManager.h"
+#include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/UnlimitedLife.h"
+#include "Scripts/UI/HomeUIManager.h"
+#include "Scripts/UserModel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+
+#if __has_include("Scripts/GameMechanism/DailyRewardSystem.h")
+#include "Scripts/GameMechanism/DailyRewardSystem.h"
+#define PAVER_HAS_DAILY_REWARDS 1
+#endif
+
+#include <cctype>
+#include <exception>
+#include <limits>
+#include <string>
+
+namespace {
+
+eng::Preferences& Prefs() {
+    return eng::Engine::Current().prefs();
+}
+
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+} // namespace
+
+// --- guest registration and merge ----------------------------------------------------------------
+
+eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
+    eng::HttpForm form;
+    form.AddField("mobile_id", deviceID);
+    form.AddField("device_name", deviceName);
+    form.AddField("os_version", deviceOsVersion);
+    form.AddField("os_system", "android");
+
+    // The reply may come after this controller's scene is gone; only a live controller goes on.
+    eng::Ref<HomeUIManager> self(this);
+    CorvelClient::ApiResponse result;
+    try {
+        result = co_await CorvelClient::HttpApi::Post(CorvelClient::HttpApiUri::apiUrl + "/user/create/guest",
+                                                      std::move(form), true);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Registration stopped, the reply could not be read: ") + e.what());
+        co_return;
+    }
+    if (!self) {
+        eng::Log::Error("Registration stopped: the home controller is gone");
+        co_return;
+    }
+    if (!GameManager::Instance()) {
+        eng::Log::Error("Registration stopped: no user-record holder");
+        co_return;
+    }
+
+    eng::Preferences& prefs = Prefs();
+    if (result.IsSuccess) {
+        if (!self->SerializeUserData(result.Text)) {
+            co_return;
+        }
+        eng::Log::Info("Response: " + result.Text);
+        const UserModel& model = *GameManager::Instance()->userModel;
+        if (!model.data || !model.data->user) {
+            eng::Log::Error("Registration stopped: the reply holds no user record");
+            co_return;
+        }
+        const User& user = *model.data->user;
+        prefs.SetString(PrefKeys::UserEmail, user.email.value_or(""));
+        UnlimitedLife::StoreServerValue(prefs, user.unlimited_lives.value_or(""));
+        prefs.SetString(PrefKeys::CurrentVersion, model.version.value_or(""));
+
+        self->AddToPlayerPrefInt(PrefKeys::SavedLevel, user.levels);
+        self->AddToPlayerPrefInt(PrefKeys::TotalCoins, user.coins);
+        self->AddToPlayerPrefInt(PrefKeys::ShuffleTokens, user.shuffle_tokens);
+        self->AddToPlayerPrefInt(PrefKeys::SlowdownTokens, user.slowdown_tokens);
+        self->AddToPlayerPrefInt(PrefKeys::Life, user.lives);
+        self->AddToPlayerPrefInt(PrefKeys::CarPurchaseData, user.car_data);
+        self->AddToPlayerPrefInt(PrefKeys::WorldPurchaseData, user.world_data);
+        prefs.Save();
+#ifdef PAVER_HAS_DAILY_REWARDS
+        if (DailyRewardSystem::instance) {
+            DailyRewardSystem::instance->UpdateUI();
+        }
+#endif
+    } else {
+        eng::Log::Info("Login Failed");
+    }
+    prefs.Save();
+    self->CheckUserLoggedInOrNot();
+}
+
+bool HomeUIManager::SerializeUserData(const std::string& text) {
+    GameManager* holder = GameManager::Instance().get();
+    if (holder == nullptr) {
+        eng::Log::Error("Registration reply dropped: no user-record holder");
+        return false;
+    }
+    std::optional<UserModel> model;
+    try {
+        model = UserModel::Parse(text);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Registration reply is not a user record: ") + e.what());
+        return false;
+    }
+    holder->userModel = model;
+    if (!model) {
+        eng::Log::Error("Registration reply is empty: no user record");
+        return false;
+    }
+    CheckForUpdate();
+    eng::Preferences& prefs = Prefs();
+    prefs.SetString(PrefKeys::IsUserLoggedIn, text);
+    prefs.Save();
+    return true;
+}
+
+std::optional<std::int32_t> HomeUIManager::ParseServerInt(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsSpace(text[end - 1])) {
+        --end;
+    }
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
+        negative = text[begin] == '-';
+        ++begin;
+    }
+    if (begin == end) {
+        return std::nullopt;
+    }
+    // Accumulate as a negative number so that the most negative value fits.
+    std::int64_t value = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
+            return std::nullopt;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > std::numeric_limits<std::int32_t>::max() ||
+        value < std::numeric_limits<std::int32_t>::min()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+void HomeUIManager::AddToPlayerPrefInt(const char* key, const std::optional<std::string>& newValue) {
+    eng::Preferences& prefs = Prefs();
+    const std::int32_t local = prefs.GetInt(key, 0);
+    const std::optional<std::int32_t> server = ParseServerInt(newValue.value_or("0"));
+    if (server && *server != 0) {
+        prefs.SetInt(key, *server);
+    } else if (std::string_view(key) == PrefKeys::SavedLevel && local == 0) {
+        prefs.SetInt(key, 1);
+    } else {
+        prefs.SetInt(key, local);
+    }
+}
+
+void HomeUIManager::CheckUserLoggedInOrNot() {
+    GameManager* holder = GameManager::Instance().get();
+    if (holder == nullptr) {
+        eng::Log::Error("Cached registration not loaded: no user-record holder");
+        return;
+    }
+    const std::string cached = Prefs().GetString(PrefKeys::IsUserLoggedIn, "");
+    if (cached.empty()) {
+        if (!holder->userModel) {
+            eng::Log::Error("No registration reply cached and no user record held");
+        }
+        return;
+    }
+    std::optional<UserModel> model;
+    try {
+        model = UserModel::Parse(cached);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Cached registration reply cannot be read: ") + e.what());
+        return;
+    }
+    if (!model) {
+        eng::Log::Error("Cached registration reply holds no record");
+        return;
+    }
+    holder->userModel = std::move(model);
+    holder->isUserLoggedIn = true;
+    if (!holder->userModel->data || !holder->userModel->data->user) {
+        eng::Log::Error("Cached registration reply holds no user record");
+    }
+}
+
+// --- progress upload and game-played report ------------------------------------------------------
+
+void HomeUIManager::SaveUserData() {
+    eng::Engine::Current().Spawn(SaveGameEarningsAsync(Prefs().GetInt(PrefKeys::SavedLevel, 0)));
+}
+
+eng::Task<void> HomeUIManager::SaveGameEarningsAsync(std::int32_t currentLevel) {
+    eng::Preferences& prefs = Prefs();
+    const std::int32_t coins = prefs.GetInt(PrefKeys::TotalCoins, 0);
+    std::int32_t level = prefs.GetInt(PrefKeys::SavedLevel, 1);
+    const std::string email = prefs.GetString(PrefKeys::UserEmail, "");
+    const std::int32_t lives = prefs.GetInt(PrefKeys::Life, 0);
+    const std::int32_t shuffle = prefs.GetInt(PrefKeys::ShuffleTokens, 0);
+    const std::int32_t slowdown = prefs.GetInt(PrefKeys::SlowdownTokens, 0);
+    const std::string unlimited = UnlimitedLife::ReadForUpload(prefs);
+    const std::string cars = std::to_string(prefs.GetInt(PrefKeys::CarPurchaseData, 0));
+    const std::string worlds = std::to_string(prefs.GetInt(PrefKeys::WorldPurchaseData, 0));
+    if (level < currentLevel) {
+        prefs.SetInt(PrefKeys::SavedLevel, currentLevel);
+        prefs.Save();
+        level = currentLevel;
+    }
+
+    eng::HttpForm form;
+    form.AddField("emailId", email);
+    form.AddField("scores", "0");
+    form.AddField("levels", std::to_string(level));
+    form.AddField("coins", std::to_string(coins));
+    form.AddField("lives", std::to_string(lives));
+    form.AddField("shuffle_tokens", std::to_string(shuffle));
+    form.AddField("slowdown_tokens", std::to_string(slowdown));
+    form.AddField("unlimited_lives", unlimited);
+    form.AddField("car_data", cars);
+    form.AddField("world_data", worlds);
+
+    // A reply that is not JSON fails this task; the client has already logged its body.
+    CorvelClient::ApiResponse result = co_await CorvelClient::HttpApi::Post(
+        CorvelClient::HttpApiUri::apiUrl + "/save/user/data", std::move(form), true);
+    if (result.IsSuccess) {
+        eng::Log::Info("Data saved successfully " + email);
+        eng::Log::Info("Response after saving data: " + result.Text);
+    } else {
+        eng::Log::Info("Data saving Failed");
+    }
+}
+
+void HomeUIManager::UserGamePlayUpdate() {
+    eng::HttpForm form;
+    form.AddField("emailId", deviceID);
+    eng::Engine::Current().Spawn(SendGamePlay(std::move(form)));
+}
+
+eng::Task<void> HomeUIManager::SendGamePlay(eng::HttpForm form) {
+    CorvelClient::ApiResponse result;
+    try {
+        result = co_await CorvelClient::HttpApi::Post(CorvelClient::HttpApiUri::apiUrl + "/new/gameplay",
+                                                      std::move(form), true);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Gameplay report failed, the reply could not be read: ") + e.what());
+        co_return;
+    }
+    eng::Log::Info(result.IsSuccess ? "Gameplay Successful" : "Gameplay Failed");
+}
