@@ -287,7 +287,8 @@ ItemsContent::GameParts ItemsContent::BuildGameSceneItems(eng::World& world, con
 
 namespace {
 
-const Vec2 kCardSize{220.0f, 300.0f};
+const Vec2 kCardSize{210.0f, 280.0f};
+constexpr float kRowHeight = 300.0f;
 constexpr float kCardSpacing = 24.0f;
 const Vec4 kOwnedBackground{0.80f, 0.95f, 0.75f, 1.0f};
 const Vec4 kCardText{0.25f, 0.18f, 0.10f, 1.0f};
@@ -353,15 +354,15 @@ Customizable& MakeCard(eng::World& world, eng::Object& row, const std::string& i
     item.background = &Picture(face, "button_white");
     item.backgroundColor = kOwnedBackground;
 
-    eng::Object& icon = Node(world, card, "Icon", Vec2(0.5f, 1.0f), Vec2(0.0f, -20.0f), Vec2(160.0f, 160.0f));
+    eng::Object& icon = Node(world, card, "Icon", Vec2(0.5f, 1.0f), Vec2(0.0f, -15.0f), Vec2(140.0f, 140.0f));
     item.icon = &Picture(icon, (isCar ? "car_" : "world_") + std::to_string(number));
     item.icon->raycastTarget = false;
     Caption(world, card,
             isCar ? ItemsContent::kCarTitles[static_cast<std::size_t>(number)]
                   : ItemsContent::kWorldTitles[static_cast<std::size_t>(number)],
-            Vec2(0.0f, -50.0f), 26.0f);
+            Vec2(0.0f, -30.0f), 26.0f);
 
-    eng::Object& lock = Node(world, card, "Lock", Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), Vec2(80.0f, 80.0f));
+    eng::Object& lock = Node(world, card, "Lock", Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), Vec2(70.0f, 70.0f));
     Picture(lock, "lock").raycastTarget = false;
     item.lockIcon = &lock;
 
@@ -381,8 +382,7 @@ eng::Object& CardRow(eng::World& world, eng::Object& parent, const char* name, i
     eng::Object& row = world.CreateObject(name, &parent);
     auto& rt = row.AddComponent<eng::RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.0f, 0.5f);
-    rt.sizeDelta =
-        Vec2(static_cast<float>(cards) * (kCardSize.x + kCardSpacing) + kCardSpacing, kCardSize.y + 20.0f);
+    rt.sizeDelta = Vec2(static_cast<float>(cards) * (kCardSize.x + kCardSpacing) + kCardSpacing, kRowHeight);
     auto& grid = row.AddComponent<eng::GridLayout>();
     grid.cellSize = kCardSize;
     grid.spacing = Vec2(kCardSpacing, 0.0f);
@@ -392,14 +392,30 @@ eng::Object& CardRow(eng::World& world, eng::Object& parent, const char* name, i
     return row;
 }
 
+/// A band across the panel's whole width, one row high, at its top (edge 1) or bottom (edge 0).
+eng::Object& Band(eng::World& world, eng::Object& panel, const char* name, float edge) {
+    eng::Object& band = world.CreateObject(name, &panel);
+    auto& rt = band.AddComponent<eng::RectTransform>();
+    rt.anchorMin = Vec2(0.0f, edge);
+    rt.anchorMax = Vec2(1.0f, edge);
+    rt.pivot = Vec2(0.5f, edge);
+    rt.sizeDelta = Vec2(0.0f, kRowHeight);
+    return band;
+}
+
 } // namespace
 
 CustomizableManager& ItemsContent::BuildItemCards(eng::World& world, eng::Object& parent) {
-    eng::Object& panel = Node(world, parent, "ItemCards", Vec2(0.5f), Vec2(0.0f), Vec2(1000.0f, 800.0f));
+    // The panel fills the element it is given: the cars along its top, the worlds along its bottom.
+    eng::Object& panel = world.CreateObject("ItemCards", &parent);
+    auto& panelRect = panel.AddComponent<eng::RectTransform>();
+    panelRect.anchorMin = Vec2(0.0f);
+    panelRect.anchorMax = Vec2(1.0f);
+    panelRect.sizeDelta = Vec2(0.0f);
     auto& manager = panel.AddComponent<CustomizableManager>();
 
     // Seven cars are wider than the screen: their row scrolls sideways.
-    eng::Object& cars = Node(world, panel, "Cars", Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(1000.0f, 340.0f));
+    eng::Object& cars = Band(world, panel, "Cars", 1.0f);
     auto& scroll = cars.AddComponent<eng::ScrollView>();
     scroll.vertical = false;
     eng::Object& carRow = CardRow(world, cars, "CarRow", Ownership::kCarCount);
@@ -408,8 +424,10 @@ CustomizableManager& ItemsContent::BuildItemCards(eng::World& world, eng::Object
         manager.carItems.push_back(&MakeCard(world, carRow, Ownership::CarName(n), n, true));
     }
 
-    eng::Object& worlds = Node(world, panel, "Worlds", Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(1000.0f, 340.0f));
+    eng::Object& worlds = Band(world, panel, "Worlds", 0.0f);
     eng::Object& worldRow = CardRow(world, worlds, "WorldRow", Ownership::kWorldCount);
+    auto& worldRect = *worldRow.GetComponent<eng::RectTransform>(); // four fit: centred, no scrolling
+    worldRect.anchorMin = worldRect.anchorMax = worldRect.pivot = Vec2(0.5f);
     for (int n = 0; n < Ownership::kWorldCount; ++n) {
         manager.worldItems.push_back(&MakeCard(world, worldRow, Ownership::WorldName(n), n, false));
     }

@@ -51,9 +51,10 @@ public:
     static GameParts BuildGameSceneItems(eng::World& world, const GameAssets& assets,
                                          const GameSceneParts& scene);
 
-    /// The item cards: a panel under `parent` (a UI element on a canvas) with the card manager, a
-    /// row of the seven car cards that scrolls sideways and a row of the four world cards. For the
-    /// scene that stays under the shop (the home scene).
+    /// The item cards: a panel filling `parent` (a UI element on a canvas, best 1000 x 620 or more)
+    /// with the card manager, a row of the seven car cards along its top that scrolls sideways and
+    /// a row of the four world cards along its bottom. For the scene that stays under the shop
+    /// (the home scene).
     static CustomizableManager& BuildItemCards(eng::World& world, eng::Object& parent);
 };
 
