@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/CarMovement.h"
 #include "Scripts/GameMechanism/HintSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/UI/EnvironmentManager.h"
 #include "engine/core/SpriteRenderer.h"
 
 using namespace eng;
@@ -99,14 +100,22 @@ TEST_F(Frontier, UpdatingABoxedInCellOnlyRemovesItself) {
 }
 
 TEST_F(Frontier, RefusedRegistrationsChangeNothing) {
+    ASSERT_TRUE(board().carMovement);
+    RoadPiece* startTile = board().placedRoads(0, 0).get();
+    const auto start = frontier();
+    RoadPiece& stray = MakeTile(0, 1, kCross);
+    for (IVec2 off : {IVec2(-1, 2), IVec2(5, 0), IVec2(0, 5), IVec2(2, -1)}) {
+        board().PlaceRoad(off.x, off.y, stray);
+    }
+    board().PlaceRoad(0, 0, stray); // the start cell is filled
+    EXPECT_EQ(board().placedRoads(0, 0).get(), startTile);
+    EXPECT_EQ(frontier(), start);
+    EXPECT_FALSE(board().carMovement->isMoving) << "a refused registration starts no car";
+
     RoadPiece& first = PlaceTile(0, 1, kUpDown);
     const auto before = frontier();
-    RoadPiece& other = MakeTile(0, 1, kCross);
-    board().PlaceRoad(0, 1, other);
+    board().PlaceRoad(0, 1, stray);
     EXPECT_EQ(board().placedRoads(0, 1).get(), &first);
-    board().PlaceRoad(-1, 2, other);
-    board().PlaceRoad(5, 0, other);
-    board().PlaceRoad(0, 5, other);
     EXPECT_EQ(frontier(), before);
     EXPECT_FALSE(board().isGameOver);
 }
@@ -202,6 +211,7 @@ TEST_F(Frontier, SpareQueriesAnswerForTheBoardAndItsEdges) {
 }
 
 TEST_F(Frontier, HighlightShowsAndHidesTheCellMarkerInBlackWithoutAWorld) {
+    EnvironmentManager::Instance = nullptr; // a scene without the world application
     prefs().SetInt(PrefKeys::SelectedWorld, 2);
     Object& marker = Marker(1, 2);
     EXPECT_FALSE(marker.activeSelf());
@@ -216,6 +226,30 @@ TEST_F(Frontier, HighlightShowsAndHidesTheCellMarkerInBlackWithoutAWorld) {
     // The start tile and the car stand on (0, 0); only the cell has a marker.
     board().HighlightCell(Vec3(0, 0, 0), true);
     EXPECT_TRUE(Marker(0, 0).activeSelf());
+}
+
+TEST_F(Frontier, HighlightTakesTheSelectedWorldsHintColour) {
+    auto& environment = tw.world().CreateObject("Environment").AddComponent<EnvironmentManager>();
+    ASSERT_EQ(EnvironmentManager::Instance.get(), &environment);
+    const std::array<Vec4, 4> colours = {Vec4(0.1f, 0.9f, 0.2f, 1), Vec4(0.9f, 0.7f, 0.3f, 1),
+                                         Vec4(0.6f, 0.8f, 1.0f, 1), Vec4(1.0f, 0.3f, 0.1f, 1)};
+    environment.greenIslandHintColor = colours[0];
+    environment.desertHintColor = colours[1];
+    environment.frozenIslandHintColor = colours[2];
+    environment.volcanoHintColor = colours[3];
+    auto* top = Marker(2, 2).Find("Top")->GetComponent<SpriteRenderer>();
+    for (int world = 0; world < 4; ++world) {
+        prefs().SetInt(PrefKeys::SelectedWorld, world);
+        board().HighlightCell(Vec3(2, 0, 2), true);
+        EXPECT_EQ(top->color, colours[static_cast<std::size_t>(world)]) << world;
+    }
+    // Hiding sets the colour too; an unknown world leaves it black.
+    for (int world : {7, -1}) {
+        top->color = Vec4(1);
+        prefs().SetInt(PrefKeys::SelectedWorld, world);
+        board().HighlightCell(Vec3(2, 0, 2), false);
+        EXPECT_EQ(top->color, Vec4(0, 0, 0, 1)) << world;
+    }
 }
 
 } // namespace
