@@ -1,0 +1,180 @@
+#include "content/SettingsContent.h"
+
+#include "Scripts/GameMechanism/FPSDisplay.h"
+#include "Scripts/LevelManager/LevelManager.h"
+#include "Scripts/Settings/SettingsPopup.h"
+#include "Scripts/UI/UIGlow.h"
+#include "content/GameAssets.h"
+#include "content/Look.h"
+#include "content/SampleGameScene.h"
+#include "engine/core/Button.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/Image.h"
+#include "engine/core/Log.h"
+#include "engine/core/Outline.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec4;
+
+// Above the HUD (0), the tray (1) and the end-of-level popups (10): the panel covers them all.
+constexpr int kSettingsCanvasOrder = 20;
+
+const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kGlowGold{1.0f, 0.85f, 0.25f, 0.1f};
+
+eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& name, Vec2 at, Vec2 size) {
+    eng::Object& o = world.CreateObject(name, &parent);
+    auto& rt = o.AddComponent<eng::RectTransform>();
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return o;
+}
+
+eng::Object& Stretched(eng::World& world, eng::Object& parent, const std::string& name) {
+    eng::Object& o = world.CreateObject(name, &parent);
+    auto& rt = o.AddComponent<eng::RectTransform>();
+    rt.anchorMin = Vec2(0.0f);
+    rt.anchorMax = Vec2(1.0f);
+    rt.sizeDelta = Vec2(0.0f);
+    return o;
+}
+
+eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
+                 Vec2 at, Vec2 size, float fontSize, Vec4 colour) {
+    eng::Text& t = Node(world, parent, name, at, size).AddComponent<eng::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = colour;
+    t.bold = true;
+    return t;
+}
+
+eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour = kWhite) {
+    eng::Image& img = o.AddComponent<eng::Image>();
+    if (!sprite.empty()) {
+        img.sprite = GameAssets::SpriteAsset(sprite);
+    }
+    img.color = colour;
+    return img;
+}
+
+eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::string& name,
+                            const std::string& face, const std::string& text, Vec2 at, Vec2 size) {
+    eng::Object& o = Node(world, parent, name, at, size);
+    Picture(o, face);
+    Label(world, o, "Label", text, Vec2(0.0f), size, 56.0f, kWhite);
+    return o.AddComponent<eng::Button>();
+}
+
+struct Toggle {
+    eng::Button* button = nullptr;
+    eng::Image* icon = nullptr;
+};
+
+/// One row of the panel: the setting's name on the left, its switch on the right. The switch's
+/// face is the state icon itself, green when on and orange when off.
+Toggle ToggleRow(eng::World& world, eng::Object& panel, const std::string& name, const std::string& caption,
+                 float y) {
+    Label(world, panel, name + "Caption", caption, Vec2(-150.0f, y), Vec2(420.0f, 110.0f), 56.0f,
+          look::kPanelText)
+        .alignment = eng::TextAlignment::Left;
+    eng::Object& o = Node(world, panel, name + "Toggle", Vec2(220.0f, y), Vec2(240.0f, 110.0f));
+    Toggle toggle;
+    toggle.icon = &Picture(o, "button_green");
+    toggle.button = &o.AddComponent<eng::Button>();
+    return toggle;
+}
+
+/// Calls a panel operation while the panel lives; a scene listener outlives nothing it captures.
+template <class Op> void Bind(eng::Button& button, SettingsPopup& settings, Op op) {
+    eng::Ref<SettingsPopup> ref(&settings);
+    button.onClick.AddSceneListener([ref, op] {
+        if (SettingsPopup* s = ref.get()) {
+            (s->*op)();
+        }
+    });
+}
+
+void GlowOnFastForward(SettingsContent::Parts& out, GameSceneParts& scene) {
+    eng::Object* button = scene.level ? scene.level->carFastForwardBtn.get() : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    auto& outline = button->AddComponent<eng::Outline>();
+    outline.effectColor = kGlowGold;
+    outline.effectDistance = Vec2(8.0f, -8.0f);
+    out.fastForwardGlow = &button->AddComponent<UIGlow>();
+}
+
+} // namespace
+
+SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts& scene) {
+    Parts out;
+    eng::Object& canvas = world.CreateObject("SettingsCanvas");
+    canvas.AddComponent<eng::RectTransform>();
+    canvas.AddComponent<eng::Canvas>().sortOrder = kSettingsCanvasOrder;
+    SettingsPopup& settings = canvas.AddComponent<SettingsPopup>();
+    settings.on = GameAssets::SpriteAsset("button_green");
+    settings.off = GameAssets::SpriteAsset("button_orange");
+    out.settings = &settings;
+
+    // The dim backdrop takes every press meant for the HUD while the panel is open.
+    eng::Object& root = Stretched(world, canvas, "SettingsPanel");
+    Picture(root, "", look::kDim);
+    settings.settingsPanel = &root;
+
+    eng::Object& panel = Node(world, root, "Panel", Vec2(0.0f), Vec2(860.0f, 1100.0f));
+    Picture(panel, "panel");
+    Label(world, panel, "Title", "SETTINGS", Vec2(0.0f, 440.0f), Vec2(700.0f, 130.0f), 80.0f,
+          look::kPanelText);
+
+    const Toggle sound = ToggleRow(world, panel, "Sound", "SOUND", 260.0f);
+    const Toggle music = ToggleRow(world, panel, "Music", "MUSIC", 110.0f);
+    const Toggle vibration = ToggleRow(world, panel, "Vibration", "VIBRATION", -40.0f);
+    settings.soundToggleButton = sound.button;
+    settings.musicToggleButton = music.button;
+    settings.vibrationToggleButton = vibration.button;
+    settings.soundIcon = sound.icon;
+    settings.musicIcon = music.icon;
+    settings.vibrationIcon = vibration.icon;
+    Bind(*sound.button, settings, &SettingsPopup::ToggleSound);
+    Bind(*music.button, settings, &SettingsPopup::ToggleMusic);
+    Bind(*vibration.button, settings, &SettingsPopup::ToggleVibration);
+
+    Bind(LabelledButton(world, panel, "ResumeBtn", "button_green", "RESUME", Vec2(0.0f, -210.0f),
+                        Vec2(480.0f, 130.0f)),
+         settings, &SettingsPopup::CloseSettings);
+    Bind(LabelledButton(world, panel, "HomeBtn", "button_orange", "HOME", Vec2(0.0f, -370.0f),
+                        Vec2(480.0f, 130.0f)),
+         settings, &SettingsPopup::ExitToHome);
+
+    // The frame-rate display sits on the always-shown canvas, so it measures from the scene's start
+    // and keeps counting while the game is frozen; its label shows only inside the open panel.
+    FPSDisplay& fps = canvas.AddComponent<FPSDisplay>();
+    fps.fpsText = &Label(world, panel, "FpsLabel", "", Vec2(0.0f, -500.0f), Vec2(600.0f, 60.0f), 36.0f,
+                         look::kPanelText);
+    out.fps = &fps;
+    root.SetActive(false);
+
+    eng::Object* openObject = scene.hud ? scene.hud->Find("TopBar/SettingsButton") : nullptr;
+    eng::Button* open = openObject ? openObject->GetComponent<eng::Button>() : nullptr;
+    if (open != nullptr) {
+        Bind(*open, settings, &SettingsPopup::OpenSettings);
+    } else {
+        eng::Log::Warning("SettingsContent: the HUD has no SettingsButton to open the panel");
+    }
+
+    GlowOnFastForward(out, scene);
+    return out;
+}
+
+} // namespace content
