@@ -9,6 +9,7 @@
 #include "content/Look.h"
 #include "content/PlacementContent.h"
 #include "content/PopupContent.h"
+#include "content/SettingsContent.h"
 #include "content/TutorialContent.h"
 #include "engine/core/Button.h"
 #include "engine/core/Camera.h"
@@ -204,6 +205,7 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     MakeInGameButtons(world, parts);
     MakeTray(world, parts);
     PopupContent::Build(world, parts);
+    SettingsContent::Build(world, parts);
     PlacementContent::Build(world, assets, parts);
     TutorialContent::Build(world, assets);
     CarContent::Build(world, assets, parts);
