@@ -4,6 +4,8 @@
 #include "tests/car/CarSceneFixture.h"
 
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
+#include "Scripts/UI/UIEntranceSequence.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Text.h"
 
 #include <vector>
@@ -63,6 +65,11 @@ TEST_F(LevelOutcome, ScriptedPlayerWinsLevelSevenAndTheNextButtonStoresLevelEigh
     EXPECT_EQ(level().totalCoinCounter->text, std::to_string(balance));
     EXPECT_EQ(level().winningStreakCounter->text, "1");
     EXPECT_EQ(level().totalCoinText->text, std::to_string(balance)) << "the HUD follows the win";
+    const UIEntranceSequence* entrance = level().winPopup->GetComponent<UIEntranceSequence>();
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_TRUE(entrance->panelRt);
+    tw.Advance(1.5f);
+    EXPECT_EQ(entrance->panelRt->anchoredPosition, entrance->panelTargetPos) << "the popup dropped in";
 
     const LevelManager* old = LevelManager::Instance.get();
     Object* next = PopupButton(level().winPopup, "Panel/Parent/NextLevelBtn");
