@@ -23,7 +23,7 @@ std::string AppOptions::Usage() {
            "  --frames N         quit after N frames\n"
            "  --screenshot PATH  write a PNG of the last frame\n"
            "  --seed N           seed the board's random generators\n"
-           "  --scene NAME       open this scene (default SampleGameScene)\n"
+           "  --scene NAME       open this scene (default SplashScene)\n"
            "  --api-url URL      backend base address\n"
            "  --window WxH       window size in points (default 540x960)\n"
            "  --mute             no sound\n"

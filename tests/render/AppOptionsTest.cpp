@@ -11,12 +11,12 @@ std::optional<std::string> Parse(std::vector<std::string> args, AppOptions& o) {
     return AppOptions::Parse(args, o);
 }
 
-TEST(AppOptions, DefaultsOpenTheGameSceneInAWindowUntilClosed) {
+TEST(AppOptions, DefaultsOpenTheSplashInAWindowUntilClosed) {
     AppOptions o;
     ASSERT_FALSE(Parse({}, o));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
-    EXPECT_EQ(o.scene, "SampleGameScene");
+    EXPECT_EQ(o.scene, "SplashScene");
     EXPECT_EQ(o.window, eng::IVec2(540, 960));
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_TRUE(o.screenshot.empty());
