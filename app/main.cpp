@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -26,6 +28,13 @@ std::uint64_t SplitMix(std::uint64_t& state) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+/// Peak resident memory of this process so far, in MiB (Linux reports kibibytes).
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -110,6 +119,8 @@ int main(int argc, char** argv) {
                            " ms after start");
         }
     }
+    eng::Log::Info("Peak resident memory " + std::to_string(static_cast<int>(PeakResidentMiB() + 0.5)) +
+                   " MiB");
     if (sdl != nullptr && !options.screenshot.empty()) {
         // The state of the last frame, drawn once more into the file.
         sdl->RequestScreenshot(options.screenshot);

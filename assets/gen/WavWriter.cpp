@@ -15,7 +15,10 @@ void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 }
 
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 at -O3 warns, wrongly, of an overflow for a range insert here.
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 } // namespace

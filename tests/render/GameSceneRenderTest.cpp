@@ -6,8 +6,10 @@
 #include "Scripts/GameMechanism/PlacementManager.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
+#include "Scripts/LevelManager/PrefKeys.h"
 #include "content/GameScenes.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SpriteRenderer.h"
@@ -63,6 +65,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(w.ok()) << w.error();
         Random::SeedSource::UseSequence({11, 12, 13});
+        // A returning player: the first-play guide would cover the lower board.
+        w.engine().prefs().SetInt(PrefKeys::TutorialCompleted, 1);
         content::RegisterGameScenes(w.world());
     }
     void TearDown() override { Random::SeedSource::UseEntropy(); }

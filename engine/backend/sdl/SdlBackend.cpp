@@ -186,6 +186,12 @@ void SdlBackend::Render(Engine& engine) {
     }
 }
 
+void SdlBackend::Finish() {
+    if (ok_) {
+        glFinish();
+    }
+}
+
 void SdlBackend::RequestScreenshot(std::filesystem::path file) {
     screenshotFile_ = std::move(file);
     screenshotPending_ = true;

@@ -60,6 +60,9 @@ public:
     /// RGBA rows of the last rendered frame, bottom row first (as GL reads them).
     std::vector<std::uint8_t> ReadPixels() const;
 
+    /// Waits until every drawing command sent so far has run; for timing frames.
+    void Finish();
+
     /// Seconds from this backend's creation to its first presented frame; negative before it.
     double firstFrameSeconds() const { return firstFrameSeconds_; }
     GlRenderer& renderer() { return *renderer_; }
