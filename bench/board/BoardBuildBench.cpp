@@ -15,6 +15,9 @@
 
 namespace {
 
+/// 81 cells, start and end, the car, 15 coins and 15 block tiles.
+constexpr std::size_t kPieces = 81 + 2 + 1 + 15 + 15;
+
 void BM_BuildLevel201Board(benchmark::State& state) {
     eng::Log::SetEcho(false);
     eng::Engine engine(std::make_unique<eng::NullBackend>());
@@ -29,6 +32,14 @@ void BM_BuildLevel201Board(benchmark::State& state) {
     engine.Step();
     GridManager& scene = *world.FindObjectOfType<GridManager>();
     eng::Object& root = *scene.gridManager;
+    // Everything a build makes hangs under the board root.
+    auto clearBoard = [&] {
+        for (eng::Object* child : std::vector<eng::Object*>(root.children())) {
+            world.Destroy(*child);
+        }
+        world.RunEndOfFrame(engine.time().time);
+    };
+    clearBoard(); // the scene's own board
 
     for (auto _ : state) {
         // A fresh board component with the scene's settings, so each build starts from nothing.
@@ -42,22 +53,22 @@ void BM_BuildLevel201Board(benchmark::State& state) {
         board.blockTilePrefab = scene.blockTilePrefab;
         board.gridMapCameraController = scene.gridMapCameraController;
 
+        // The board's own start is the build; the starts of what it made run in the same pass.
         const auto start = std::chrono::steady_clock::now();
-        board.OnStart();
-        world.RunPendingStarts(); // the made objects' own starts belong to the build
+        world.RunPendingStarts();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         benchmark::DoNotOptimize(board.blockedPositions.size());
-        // Everything the build made hangs under the board root: clear it away for the next round.
-        for (eng::Object* child : std::vector<eng::Object*>(root.children())) {
-            world.Destroy(*child);
+        if (root.children().size() != kPieces) {
+            state.SkipWithError("the build did not make one level-201 board");
+            break;
         }
         world.Destroy(holder);
-        world.RunEndOfFrame(engine.time().time);
+        clearBoard();
     }
     std::filesystem::remove(prefsFile);
-    state.counters["pieces"] = static_cast<double>(81 + 2 + 1 + 15 + 15);
+    state.counters["pieces"] = static_cast<double>(kPieces);
 }
 
 BENCHMARK(BM_BuildLevel201Board)
