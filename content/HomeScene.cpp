@@ -75,7 +75,8 @@ eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::s
                             float fontSize = 64.0f) {
     eng::Object& o = Node(world, parent, name, at, size);
     Picture(o, face);
-    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, kWhite);
+    // Dark letters on the white face, white on the coloured ones.
+    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, face == "button_white" ? kPanelText : kWhite);
     return o.AddComponent<eng::Button>();
 }
 
@@ -83,7 +84,7 @@ eng::Button& IconButton(eng::World& world, eng::Object& parent, const std::strin
                         const std::string& icon, Vec2 at, Vec2 size, Vec2 anchor) {
     eng::Object& o = Node(world, parent, name, at, size, anchor);
     Picture(o, "button_white");
-    Picture(Node(world, o, "Icon", Vec2(0.0f), size * 0.7f), icon);
+    Picture(Node(world, o, "Icon", Vec2(0.0f), size * 0.7f), icon, kPanelText);
     return o.AddComponent<eng::Button>();
 }
 

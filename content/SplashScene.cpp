@@ -19,7 +19,7 @@ namespace {
 using eng::Vec2;
 using eng::Vec4;
 
-const Vec4 kSplashBack{0.13f, 0.45f, 0.78f, 1.0f};
+const Vec4 kSplashBack{0.07f, 0.14f, 0.27f, 1.0f}; // deep navy: every car reads against it
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 eng::RectTransform& Rect(eng::Object& o, Vec2 at, Vec2 size) {
