@@ -5,6 +5,7 @@
 #include "ApiCall.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/ShopManager/ShopManager.h"
 #include "Scripts/UserModel.h"
 #include "tests/server/ScratchDir.h"
 #include "tests/server/ServerProcess.h"
@@ -153,6 +154,16 @@ TEST_F(Upload, LeavingAFinishedLevelSendsTheReportAndTheUploadBeforeTheReload) {
     EXPECT_EQ(backend.Count("/new/gameplay"), 1);
     EXPECT_EQ(backend.Count("/save/user/data"), 1);
     EXPECT_TRUE(LevelManager::Instance);
+}
+
+TEST_F(Upload, ClosingTheShopUploadsEvenWhenNothingWasBought) {
+    home().OpenShop();
+    tw.Step(2);
+    ASSERT_TRUE(ShopManager::instance);
+    ShopManager::instance->CloseShopScene();
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(backend.Count("/save/user/data"), 1);
+    EXPECT_EQ(backend.Count("/new/gameplay"), 0);
 }
 
 TEST(UploadToPaverServer, AFinishedLevelIsCountedAndItsProgressKeptOnTheServer) {
