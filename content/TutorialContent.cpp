@@ -52,31 +52,34 @@ eng::Text& Label(eng::World& world, eng::Object& parent, const char* name, Vec2 
 
 eng::Button& TextButton(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
                         const char* sprite, const char* text) {
-    const Vec2 size{260.0f, 110.0f};
+    const Vec2 size{230.0f, 80.0f};
     eng::Object& o = UiNode(world, parent, name, anchor, position, size);
     o.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset(sprite);
-    Label(world, o, "Label", Vec2(0.5f), Vec2(0.0f), size, text, 44, look::kHudText);
+    Label(world, o, "Label", Vec2(0.5f), Vec2(0.0f), size, text, 36, look::kHudText);
     return o.AddComponent<eng::Button>();
 }
 
-/// A panel just above the tray with the guide text and the next and skip buttons. It leaves the
-/// tray's buttons free, and the board takes taps whatever lies over it.
+/// A low panel just above the tray with the guide text and the next and skip buttons. It leaves the
+/// tray's buttons and the island's near edge free, and the board takes taps whatever lies over it.
 eng::Object& MakeOverlay(eng::World& world, eng::Object& canvas, TutorialManager& tutorial) {
     eng::Object& overlay =
-        UiNode(world, canvas, "TutorialOverlay", Vec2(0.5f, 0.0f), Vec2(0.0f, 320.0f), Vec2(1000.0f, 300.0f));
+        UiNode(world, canvas, "TutorialOverlay", Vec2(0.5f, 0.0f), Vec2(0.0f, 280.0f), Vec2(1040.0f, 200.0f));
     overlay.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset("panel");
-    tutorial.tutorialText = &Label(world, overlay, "TutorialText", Vec2(0.5f, 1.0f), Vec2(0.0f, -30.0f),
-                                   Vec2(920.0f, 130.0f), "", 46, look::kPanelText);
+    // Text on the left, the two buttons stacked on the right.
+    eng::Text& text = Label(world, overlay, "TutorialText", Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f),
+                            Vec2(680.0f, 160.0f), "", 38, look::kPanelText);
+    text.alignment = eng::TextAlignment::Left;
+    tutorial.tutorialText = &text;
 
     eng::Ref<TutorialManager> target(&tutorial);
-    eng::Button& next = TextButton(world, overlay, "NextButton", Vec2(1.0f, 0.0f), Vec2(-40.0f, 30.0f),
+    eng::Button& next = TextButton(world, overlay, "NextButton", Vec2(1.0f, 1.0f), Vec2(-45.0f, -18.0f),
                                    "button_green", "NEXT");
     next.onClick.AddSceneListener([target] {
         if (TutorialManager* t = target.get()) {
             t->NextStep();
         }
     });
-    eng::Button& skip = TextButton(world, overlay, "SkipButton", Vec2(0.0f, 0.0f), Vec2(40.0f, 30.0f),
+    eng::Button& skip = TextButton(world, overlay, "SkipButton", Vec2(1.0f, 0.0f), Vec2(-45.0f, 18.0f),
                                    "button_orange", "SKIP");
     skip.onClick.AddSceneListener([target] {
         if (TutorialManager* t = target.get()) {

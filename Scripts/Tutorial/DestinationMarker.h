@@ -8,7 +8,7 @@
 /// the marker finds the end cell whenever it is shown, and bobs above it while shown.
 class DestinationMarker : public eng::Behaviour<DestinationMarker> {
 public:
-    float height = 1.6f;    ///< above the end cell, world units
+    float height = 1.1f;    ///< above the end cell, world units
     float bobHeight = 0.2f; ///< up and down around that height
     float bobSpeed = 3.0f;  ///< radians of the bob per scaled second
 

@@ -150,9 +150,11 @@ TEST_F(TutorialHandTest, TooFewButtonsTimeOutAfterAboutFiveSecondsAndTheStepsSti
     Make(2);
     tw.Step(2);
     EXPECT_TRUE(tw.log().Has(LogLevel::Info, "Waiting for road pieces to be ready..."));
-    tw.Advance(5.0f);
+    // 51 looks, the last after the 51st wait: the timer adds up 0.1 in floats and stays just
+    // below 5 after 50 waits.
+    tw.Advance(5.05f);
     EXPECT_FALSE(tw.log().Contains("Timeout waiting for road pieces."));
-    tw.Advance(0.15f);
+    tw.Advance(0.1f);
     EXPECT_TRUE(
         tw.log().Has(LogLevel::Error, "Timeout waiting for road pieces. Hand animation will not start."));
     EXPECT_FALSE(tw.log().Contains("Starting hand animation..."));
