@@ -1,6 +1,7 @@
 #include "Scripts/Tutorial/DestinationMarker.h"
 
 #include "Scripts/GameMechanism/GridManager.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -15,11 +16,16 @@ void DestinationMarker::OnShow() {
 void DestinationMarker::OnUpdate() {
     _phase += eng::Time::Get().deltaTime * bobSpeed;
     transform().SetPosition(_anchor + eng::Vec3(0.0f, std::sin(_phase) * bobHeight, 0.0f));
+    const bool boardShown = _board && _board->object().activeInHierarchy();
+    for (eng::MeshRenderer* renderer : object().GetComponents<eng::MeshRenderer>()) {
+        renderer->enabled = boardShown;
+    }
 }
 
 void DestinationMarker::FindEndCell() {
     // The board may be hidden (paused) while the marker shows; it still knows its end cell.
-    if (const GridManager* board = object().world().FindObjectOfType<GridManager>(true)) {
-        _anchor = board->CellToWorld(board->endPoint) + eng::Vec3(0.0f, height, 0.0f);
+    _board = object().world().FindObjectOfType<GridManager>(true);
+    if (_board) {
+        _anchor = _board->CellToWorld(_board->endPoint) + eng::Vec3(0.0f, height, 0.0f);
     }
 }

@@ -3,9 +3,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+class GridManager;
 
 /// Shows the player where the road has to go. The board is built only when the scene starts, so
-/// the marker finds the end cell whenever it is shown, and bobs above it while shown.
+/// the marker finds the end cell whenever it is shown, and bobs above it while shown. It is drawn
+/// only while the board is: a pause or the end of the level hides the board and so the marker.
 class DestinationMarker : public eng::Behaviour<DestinationMarker> {
 public:
     float height = 1.1f;    ///< above the end cell, world units
@@ -21,6 +25,7 @@ public:
 private:
     void FindEndCell();
 
+    eng::Ref<GridManager> _board;
     eng::Vec3 _anchor{0.0f};
     float _phase = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include "content/GameScenes.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Button.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Text.h"
@@ -289,6 +290,20 @@ TEST_F(TutorialSceneTest, EachTapSqueezesTheHandBrieflyAndAHiddenHandComesBackAt
     tw.Step(3);
     PickATrayTile(); // hides the hand mid-squeeze
     EXPECT_FLOAT_EQ(hand().transform().localScale.x, 1.0f);
+}
+
+TEST_F(TutorialSceneTest, TheDestinationMarkerIsDrawnOnlyWhileTheBoardIs) {
+    Load();
+    const MeshRenderer& drawing = *destination().GetComponent<MeshRenderer>();
+    tw.Step();
+    EXPECT_TRUE(drawing.enabled);
+    board().object().SetActive(false); // a pause or the end of the level
+    tw.Step();
+    EXPECT_TRUE(destination().activeSelf());
+    EXPECT_FALSE(drawing.enabled);
+    board().object().SetActive(true);
+    tw.Step();
+    EXPECT_TRUE(drawing.enabled);
 }
 
 } // namespace
