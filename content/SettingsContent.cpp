@@ -153,14 +153,14 @@ SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts&
     Bind(LabelledButton(world, panel, "ResumeBtn", "button_green", "RESUME", Vec2(0.0f, -210.0f),
                         Vec2(480.0f, 130.0f)),
          settings, &SettingsPopup::CloseSettings);
-    Bind(LabelledButton(world, panel, "HomeBtn", "button_orange", "HOME", Vec2(0.0f, -370.0f),
+    Bind(LabelledButton(world, panel, "HomeBtn", "button_orange", "HOME", Vec2(0.0f, -350.0f),
                         Vec2(480.0f, 130.0f)),
          settings, &SettingsPopup::ExitToHome);
 
     // The frame-rate display sits on the always-shown canvas, so it measures from the scene's start
     // and keeps counting while the game is frozen; its label shows only inside the open panel.
     FPSDisplay& fps = canvas.AddComponent<FPSDisplay>();
-    fps.fpsText = &Label(world, panel, "FpsLabel", "", Vec2(0.0f, -500.0f), Vec2(600.0f, 60.0f), 36.0f,
+    fps.fpsText = &Label(world, panel, "FpsLabel", "", Vec2(0.0f, -460.0f), Vec2(600.0f, 60.0f), 36.0f,
                          look::kPanelText);
     out.fps = &fps;
     root.SetActive(false);
