@@ -3,6 +3,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/UI/HomeUIManager.h"
+#include "content/DailyRewardContent.h"
 #include "content/GameAssets.h"
 #include "content/ItemsContent.h"
 #include "content/SoundContent.h"
@@ -181,6 +182,7 @@ HomeSceneParts BuildHomeScene(eng::World& world) {
     eng::Object& daily = world.CreateObject("DailyRewardRoot", &canvas);
     Stretch(daily);
     parts.dailyRewardRoot = &daily;
+    BuildDailyRewardCalendar(world, daily, parts.totalCoinText);
 
     eng::Object& popupCanvas = world.CreateObject("HomePopupCanvas");
     popupCanvas.AddComponent<eng::RectTransform>();
