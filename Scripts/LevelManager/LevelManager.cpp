@@ -4,10 +4,8 @@
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/SoundManager.h"
-#include "Scripts/UI/PopupController.h"
-#if __has_include("Scripts/UI/HomeUIManager.h")
 #include "Scripts/UI/HomeUIManager.h"
-#endif
+#include "Scripts/UI/PopupController.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Image.h"
@@ -251,12 +249,10 @@ void LevelManager::ReloadLevel() {
     // A game scene started on its own (tests, the desktop's direct start) has neither the sound
     // service nor the home controller: skip what needs them and still reload.
     PlayButtonSound();
-#if __has_include("Scripts/UI/HomeUIManager.h")
     if (HomeUIManager::instance) {
         HomeUIManager::instance->UserGamePlayUpdate();
         HomeUIManager::instance->SaveUserData();
     }
-#endif
     eng::World& world = object().world();
     if (const eng::Scene* active = world.ActiveScene()) {
         world.LoadScene(active->buildIndex);
