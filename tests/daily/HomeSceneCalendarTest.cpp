@@ -97,5 +97,18 @@ TEST_F(HomeSceneCalendar, ANewDayOpensTheCalendarAndAPressOnTheUnlockedCellClaim
     EXPECT_FALSE(second.lockedObject->activeSelf());
 }
 
+TEST_F(HomeSceneCalendar, TheCalendarsShopAndPlayHandlersLoadTheirScenes) {
+    LaunchHome();
+    calendar().OpenShop();
+    tw.Step();
+    EXPECT_TRUE(tw.world().IsSceneLoaded(content::kShopScene));
+    EXPECT_TRUE(tw.world().IsSceneLoaded(content::kHomeScene)); // the shop lies on top
+
+    calendar().OnPlayButtonClicked();
+    tw.Step();
+    EXPECT_TRUE(tw.world().IsSceneLoaded(content::kSampleGameScene));
+    EXPECT_FALSE(tw.world().IsSceneLoaded(content::kHomeScene));
+}
+
 } // namespace
 } // namespace dailytest
