@@ -100,8 +100,8 @@ eng::Object& SaleCard(eng::World& world, eng::Object& parent, const std::string&
     Picture(card, "button_white");
     Picture(Node(world, card, "Icon", Vec2(0.0f, 0.5f), Vec2(20.0f, 20.0f), Vec2(150.0f, 150.0f)), icon)
         .raycastTarget = false;
-    Label(world, card, "Title", title, Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(size.x - 190.0f, 50.0f),
-          30.0f, look::kPanelText);
+    Label(world, card, "Title", title, Vec2(1.0f, 1.0f), Vec2(-16.0f, -20.0f), Vec2(size.x - 180.0f, 50.0f),
+          28.0f, look::kPanelText);
     Picture(Node(world, card, "CoinIcon", Vec2(1.0f, 0.5f), Vec2(-200.0f, 10.0f), Vec2(44.0f, 44.0f)), "coin")
         .raycastTarget = false;
     Label(world, card, "Price", std::to_string(price), Vec2(1.0f, 0.5f), Vec2(-40.0f, 10.0f),
@@ -133,7 +133,7 @@ void MakeTokenPacks(eng::World& world, eng::Object& canvas, ShopManager& shop) {
              shop, [](ShopManager& s) { s.PurchaseTokePack("Shuffle"); })
         .GetComponent<eng::RectTransform>()
         ->anchoredPosition = Vec2(-250.0f, -30.0f);
-    SaleCard(world, packs, "SlowdownPack", "15 SLOW-DOWN", "token_slowdown", shop.slowdownTokenPackPrice,
+    SaleCard(world, packs, "SlowdownPack", "15 SLOWDOWN", "token_slowdown", shop.slowdownTokenPackPrice,
              kCarCell, shop, [](ShopManager& s) { s.PurchaseTokePack("Slowdown"); })
         .GetComponent<eng::RectTransform>()
         ->anchoredPosition = Vec2(250.0f, -30.0f);

@@ -1,9 +1,11 @@
 #include "Scripts/ShopManager/ShopManager.h"
 
+#include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/ShopManager/Ownership.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/CustomizableManager.h"
+#include "Scripts/UI/HomeUIManager.h"
 #include "Scripts/UI/PopupController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GridLayout.h"
@@ -14,13 +16,6 @@
 #include "engine/core/Text.h"
 #include "engine/core/UiSystem.h"
 #include "engine/core/World.h"
-
-#if __has_include("Scripts/UI/HomeUIManager.h")
-#include "Scripts/UI/HomeUIManager.h"
-#endif
-#if __has_include("Scripts/GameMechanism/DailyRewardSystem.h")
-#include "Scripts/GameMechanism/DailyRewardSystem.h"
-#endif
 
 #include <algorithm>
 #include <array>
@@ -141,11 +136,9 @@ void ShopManager::CloseShopScene() {
         cards->UpdateList();
     }
     // The upload runs on under the persistent home controller; the shop does not wait for it.
-#if __has_include("Scripts/UI/HomeUIManager.h")
-    if (HomeUIManager::instance) {
-        HomeUIManager::instance->SaveUserData();
+    if (HomeUIManager* home = HomeUIManager::instance.get()) {
+        home->SaveUserData();
     }
-#endif
     object().world().UnloadSceneAsync(kSceneName);
 }
 
@@ -195,12 +188,10 @@ bool ShopManager::CheckBalance(int price) {
     prefs.SetInt(PrefKeys::TotalCoins, currentCoinBalance);
     prefs.Save();
     UpdateUI();
-#if __has_include("Scripts/GameMechanism/DailyRewardSystem.h")
     // Only the home scene has the calendar; over the game scene there is no label to refresh.
-    if (DailyRewardSystem::instance) {
-        DailyRewardSystem::instance->UpdateUI();
+    if (DailyRewardSystem* calendar = DailyRewardSystem::instance.get()) {
+        calendar->UpdateUI();
     }
-#endif
     return true;
 }
 

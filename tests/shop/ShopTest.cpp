@@ -1,5 +1,6 @@
 #include "tests/shop/ShopFixture.h"
 
+#include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/UI/PopupController.h"
 #include "engine/core/Button.h"
@@ -111,6 +112,27 @@ TEST_F(ShopTest, EachItemIsPaidExactlyAndRefusedOneCoinShort) {
     EXPECT_EQ(worldMask, 14);
     EXPECT_FALSE(shop().carPacks->activeSelf());
     EXPECT_FALSE(shop().environmentPacks->activeSelf());
+}
+
+TEST_F(ShopTest, APaymentRefreshesTheHomeCoinLabelWhenACalendarIsLive) {
+    // A stand-in for the home screen: the calendar's coin label, its object never shown.
+    Object& home = tw.world().CreateObject("Home");
+    home.SetActive(false);
+    auto& calendar = home.AddComponent<DailyRewardSystem>();
+    Text& label = tw.world().CreateObject("CoinLabel").AddComponent<Text>();
+    calendar.SetHomeScreen(&label, nullptr, nullptr, nullptr);
+    DailyRewardSystem::instance = &calendar;
+
+    SetCoins(130);
+    shop().PurchaseCar("TinyTurbo");
+    EXPECT_EQ(label.text, "30");
+    shop().PurchaseCar("TurboTaxi"); // refused: the label is left alone
+    EXPECT_EQ(label.text, "30");
+    label.text = "";
+    SetCoins(15);
+    shop().PurchaseTokePack("Slowdown");
+    EXPECT_EQ(label.text, "0");
+    DailyRewardSystem::instance = nullptr;
 }
 
 TEST_F(ShopTest, ATooLowBalanceShowsTheToast) {
