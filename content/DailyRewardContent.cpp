@@ -78,7 +78,8 @@ eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::s
                             float fontSize, Vec2 anchor = Vec2(0.5f)) {
     eng::Object& o = Node(world, parent, name, at, size, anchor);
     Picture(o, face);
-    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, kWhite);
+    // White letters on the coloured faces, dark ones on the white face.
+    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, face == "button_white" ? kPanelText : kWhite);
     return o.AddComponent<eng::Button>();
 }
 
@@ -110,7 +111,7 @@ eng::Object& MakeDayCell(eng::World& world) {
         Node(world, cell, "RewardImage", Vec2(110.0f, -20.0f), Vec2(110.0f), Vec2(0.0f, 0.5f));
     day.rewardImage = &Picture(icon, "coin");
     day.rewardText =
-        &Label(world, cell, "RewardText", "", Vec2(30.0f, 0.0f), Vec2(380.0f, 150.0f), 38.0f, kPanelText);
+        &Label(world, cell, "RewardText", "", Vec2(-10.0f, 0.0f), Vec2(320.0f, 150.0f), 32.0f, kPanelText);
 
     eng::Object& locked = world.CreateObject("Locked", &cell);
     Stretch(locked);
