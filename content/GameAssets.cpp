@@ -148,6 +148,7 @@ void GameAssets::MakeMaterials() {
     materials.boulder = eng::Material::Make("Boulder", look::kBoulder);
     materials.ground = eng::Material::Make("Ground", look::kGround);
     materials.water = eng::Material::Make("Water", look::kWater);
+    materials.water->lit = false; // matches the camera's clear colour, so the surface has no edge
     materials.carBody = eng::Material::Make("CarBody", look::kCarBody);
     materials.carCabin = eng::Material::Make("CarCabin", look::kCarCabin);
     materials.wheel = eng::Material::Make("Wheel", look::kWheel);

@@ -6,7 +6,6 @@
 #include "content/CameraContent.h"
 #include "content/CarContent.h"
 #include "content/GameAssets.h"
-#include "content/ItemsContent.h"
 #include "content/Look.h"
 #include "content/PlacementContent.h"
 #include "content/PopupContent.h"
@@ -113,8 +112,10 @@ void MakeScenery(eng::World& world, const GameAssets& assets) {
     ground.sharedMaterial = assets.materials.ground;
 
     eng::Object& water = world.CreateObject("Water");
+    // Only as wide as the island's surroundings: beyond it the camera's clear colour is the same
+    // water, and a surface reaching behind the camera costs the software rasteriser a whole frame.
     water.transform().localPosition = Vec3(4.0f, -0.6f, 4.0f);
-    water.transform().localScale = Vec3(80.0f, 0.1f, 80.0f);
+    water.transform().localScale = Vec3(16.0f, 0.1f, 16.0f);
     auto& surface = water.AddComponent<eng::MeshRenderer>();
     surface.mesh = eng::Mesh::Cube();
     surface.sharedMaterial = assets.materials.water;
@@ -210,7 +211,6 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     PlacementContent::Build(world, assets, parts);
     TutorialContent::Build(world, assets);
     CarContent::Build(world, assets, parts);
-    ItemsContent::BuildGameSceneItems(world, assets, parts);
     CameraContent::Build(parts);
     return parts;
 }

@@ -205,6 +205,9 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.vertexCount = mesh->vertices.size();
     g.indexCount = static_cast<int>(mesh->indices.size());
+    const Bounds bounds = mesh->LocalBounds();
+    g.center = bounds.center();
+    g.radius = glm::length(bounds.extents());
     std::vector<float> data;
     data.reserve(mesh->vertices.size() * 8);
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
@@ -270,7 +273,7 @@ void GlRenderer::CollectScene(Engine& engine) {
                 }
                 static const Material kDefault;
                 const Material* mat = mr->sharedMaterial ? mr->sharedMaterial.get() : &kDefault;
-                meshItems_.push_back(MeshItem{model, &mr->mesh, mat, bit, 0.0f});
+                meshItems_.push_back(MeshItem{model, &mr->mesh, mat, bit, 0.0f, 0.0f});
             } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
                 if (!sr->enabled || sr->color.w <= 0.0f) {
                     continue;
@@ -310,14 +313,20 @@ void GlRenderer::Draw(Engine& engine, IVec2 viewport) {
     glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<Camera*> cameras;
+    if (ready_) {
+        cameras = engine.world().FindObjectsOfType<Camera>();
+    }
+    // The first camera clears to its own colour; a second full clear costs a pass of its own.
+    if (cameras.empty()) {
+        glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!ready_) {
         return;
     }
     CollectScene(engine);
 
-    std::vector<Camera*> cameras = engine.world().FindObjectsOfType<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     bool first = true;
@@ -382,6 +391,8 @@ void GlRenderer::DrawCamera(const Camera& camera, IVec2 viewport, bool first) {
             glEnable(GL_CULL_FACE);
         }
     };
+    std::vector<MeshItem*> opaque;
+    opaque.reserve(meshItems_.size());
     for (MeshItem& item : meshItems_) {
         if ((item.layerBit & mask) == 0) {
             continue;
@@ -391,7 +402,18 @@ void GlRenderer::DrawCamera(const Camera& camera, IVec2 viewport, bool first) {
             blended.push_back(&item);
             continue;
         }
-        drawItem(item);
+        const GpuMesh& g = Upload(*item.mesh);
+        const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                      glm::length(Vec3(item.model[2]))});
+        item.reach = glm::distance(eye, Vec3(item.model * Vec4(g.center, 1.0f))) + g.radius * scale;
+        opaque.push_back(&item);
+    }
+    // Near, small pieces first and the wide ground last, so the depth test spares the software
+    // rasteriser most of the shading hidden under the board.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const MeshItem* a, const MeshItem* b) { return a->reach < b->reach; });
+    for (const MeshItem* item : opaque) {
+        drawItem(*item);
     }
     if (!blended.empty()) {
         std::stable_sort(blended.begin(), blended.end(),

@@ -62,6 +62,8 @@ private:
         unsigned ibo = 0;
         int indexCount = 0;
         std::size_t vertexCount = 0;
+        Vec3 center{0.0f};   ///< of the local bounds
+        float radius = 0.0f; ///< of the sphere around the local bounds
     };
     struct MeshItem {
         Mat4 model;
@@ -69,6 +71,7 @@ private:
         const Material* material;
         std::uint32_t layerBit;
         float depth; ///< distance to the camera, for sorting blended surfaces
+        float reach; ///< distance to the far side of the bounding sphere, for sorting opaque ones
     };
     struct BlendVertex {
         Vec3 position;
