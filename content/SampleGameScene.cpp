@@ -6,6 +6,7 @@
 #include "content/CameraContent.h"
 #include "content/CarContent.h"
 #include "content/GameAssets.h"
+#include "content/ItemsContent.h"
 #include "content/Look.h"
 #include "content/PlacementContent.h"
 #include "content/PopupContent.h"
@@ -211,6 +212,7 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     PlacementContent::Build(world, assets, parts);
     TutorialContent::Build(world, assets);
     CarContent::Build(world, assets, parts);
+    ItemsContent::BuildGameSceneItems(world, assets, parts);
     CameraContent::Build(parts);
     return parts;
 }
