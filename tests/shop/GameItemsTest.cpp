@@ -206,5 +206,40 @@ TEST_F(EnvironmentManagerTest, AbsentTargetsAreSkippedAndTheNewestManagerHoldsTh
     EXPECT_FALSE(second.HintColorOf(-1, colour));
 }
 
+/// The car selection against a board that never builds (its object stays hidden).
+TEST(CarSelectorTest, TheBoardKeepsItsCarWhenNoTemplateCanBeChosen) {
+    TestWorld tw;
+    Object& boardObject = tw.world().CreateObject("Board");
+    boardObject.SetActive(false);
+    auto& board = boardObject.AddComponent<GridManager>();
+    Object& sceneCar = tw.world().CreateTemplate("SceneCar");
+    Object& other = tw.world().CreateTemplate("Other");
+    board.carPrefab = &sceneCar;
+
+    CarSelector selector;
+    selector.gridManager = &board;
+    selector.selectedCarIndex = 0;
+    selector.UpdateCarPrefab(); // no car list
+    EXPECT_EQ(board.carPrefab.get(), &sceneCar);
+
+    selector.carPrefabs = {&sceneCar, &other};
+    selector.SetCarIndex(2); // outside the list: nothing changes
+    EXPECT_EQ(selector.selectedCarIndex, 0);
+    selector.SetCarIndex(1);
+    EXPECT_EQ(selector.selectedCarIndex, 1);
+    EXPECT_EQ(board.carPrefab.get(), &other);
+
+    board.carPrefab = &sceneCar;
+    selector.selectedCarIndex = -1;
+    selector.UpdateCarPrefab();
+    EXPECT_EQ(board.carPrefab.get(), &sceneCar);
+
+    selector.selectedCarIndex = 1;
+    tw.world().Destroy(boardObject);
+    selector.UpdateCarPrefab(); // no live board: nothing to set, nothing breaks
+    EXPECT_FALSE(selector.gridManager);
+    EXPECT_FALSE(tw.engine().prefs().HasKey("SelectedCar")) << "only the item cards store a selection";
+}
+
 } // namespace
 } // namespace eng::testkit
