@@ -360,7 +360,7 @@ Customizable& MakeCard(eng::World& world, eng::Object& row, const std::string& i
     Caption(world, card,
             isCar ? ItemsContent::kCarTitles[static_cast<std::size_t>(number)]
                   : ItemsContent::kWorldTitles[static_cast<std::size_t>(number)],
-            Vec2(0.0f, -30.0f), 26.0f);
+            Vec2(0.0f, -30.0f), 21.0f);
 
     eng::Object& lock = Node(world, card, "Lock", Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), Vec2(70.0f, 70.0f));
     Picture(lock, "lock").raycastTarget = false;
