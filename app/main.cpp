@@ -15,7 +15,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,22 @@ double PeakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// Resident memory of our own, in MiB: the anonymous pages, without the shared library code (most of
+/// the GL driver) that the peak also counts. Negative where /proc does not say.
+double PrivateResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            double kib = 0.0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return -1.0;
 }
 
 } // namespace
@@ -120,7 +138,8 @@ int main(int argc, char** argv) {
         }
     }
     eng::Log::Info("Peak resident memory " + std::to_string(static_cast<int>(PeakResidentMiB() + 0.5)) +
-                   " MiB");
+                   " MiB; " + std::to_string(static_cast<int>(PrivateResidentMiB() + 0.5)) +
+                   " MiB private at exit");
     if (sdl != nullptr && !options.screenshot.empty()) {
         // The state of the last frame, drawn once more into the file.
         sdl->RequestScreenshot(options.screenshot);
