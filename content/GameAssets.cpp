@@ -134,6 +134,7 @@ GameAssets::GameAssets(eng::World& world) {
     MakeTiles(world);
     MakePieces(world);
     MakeCar(world);
+    MakeScenery(world);
 }
 
 void GameAssets::MakeMaterials() {
@@ -152,6 +153,9 @@ void GameAssets::MakeMaterials() {
     materials.carBody = eng::Material::Make("CarBody", look::kCarBody);
     materials.carCabin = eng::Material::Make("CarCabin", look::kCarCabin);
     materials.wheel = eng::Material::Make("Wheel", look::kWheel);
+    materials.trunk = eng::Material::Make("Trunk", look::kTrunk);
+    materials.leaves = eng::Material::Make("Leaves", look::kLeaves);
+    materials.pebble = eng::Material::Make("Pebble", look::kPebble);
 }
 
 void GameAssets::MakeCell(eng::World& world) {
@@ -267,6 +271,24 @@ void GameAssets::MakeCar(eng::World& world) {
                     wheel, materials.wheel);
     }
     car = &root;
+}
+
+void GameAssets::MakeScenery(eng::World& world) {
+    // Kept low, so a tree on the island's rim never hides a cell behind it.
+    eng::Object& t = world.CreateTemplate("Tree");
+    AddRenderer(t, Box("tree_trunk", Vec3(0.1f, 0.3f, 0.1f), Vec3(0.0f, 0.15f, 0.0f)), materials.trunk);
+    AddRenderer(Child(world, t, "Crown", Vec3(0.0f)),
+                Faceted(*Baked(*eng::Mesh::Sphere(6, 4), "tree_crown", Vec3(0.5f, 0.55f, 0.5f),
+                               eng::Euler(0.0f, 15.0f, 0.0f), Vec3(0.0f, 0.52f, 0.0f))),
+                materials.leaves);
+    tree = &t;
+
+    eng::Object& p = world.CreateTemplate("Pebble");
+    AddRenderer(p,
+                Faceted(*Baked(*eng::Mesh::Sphere(5, 4), "pebble", Vec3(0.3f, 0.18f, 0.26f),
+                               eng::Euler(0.0f, 35.0f, 0.0f), Vec3(0.0f, 0.05f, 0.0f))),
+                materials.pebble);
+    pebble = &p;
 }
 
 } // namespace content

@@ -24,7 +24,7 @@ public:
 
     struct Materials {
         MaterialPtr cell, road, roadVisited, lane, chequer, flag, flagPole, coin, boulder;
-        MaterialPtr ground, water, carBody, carCabin, wheel;
+        MaterialPtr ground, water, carBody, carCabin, wheel, trunk, leaves, pebble;
     };
 
     /// Makes every material and template in the world.
@@ -40,7 +40,9 @@ public:
     std::array<eng::Ref<eng::Object>, 11> tiles; ///< the tray's tiles, by pieceIndex
     eng::Ref<eng::Object> coin;
     eng::Ref<eng::Object> blockTile;
-    eng::Ref<eng::Object> car; ///< the default car
+    eng::Ref<eng::Object> car;    ///< the default car
+    eng::Ref<eng::Object> tree;   ///< a low-poly tree for the island around the board
+    eng::Ref<eng::Object> pebble; ///< a small rock for the island
 
 private:
     void MakeMaterials();
@@ -48,6 +50,7 @@ private:
     void MakeTiles(eng::World& world);
     void MakePieces(eng::World& world);
     void MakeCar(eng::World& world);
+    void MakeScenery(eng::World& world);
 };
 
 } // namespace content

@@ -15,6 +15,11 @@ inline const eng::Vec4 kCellLine{0.30f, 0.55f, 0.25f, 1.0f}; ///< thin outline o
 inline const eng::Vec4 kWater{0.20f, 0.50f, 0.85f, 1.0f};    ///< blue water around and below
 inline const eng::Vec4 kHint{1.00f, 0.86f, 0.20f, 1.0f};     ///< yellow placement hint
 
+// Scenery on the island around the board.
+inline const eng::Vec4 kTrunk{0.45f, 0.30f, 0.18f, 1.0f};
+inline const eng::Vec4 kLeaves{0.18f, 0.48f, 0.22f, 1.0f};
+inline const eng::Vec4 kPebble{0.60f, 0.58f, 0.54f, 1.0f};
+
 // Tiles.
 inline const eng::Vec4 kAsphalt{0.27f, 0.28f, 0.31f, 1.0f};
 inline const eng::Vec4 kAsphaltVisited{0.15f, 0.16f, 0.18f, 1.0f}; ///< driven-over tiles darken

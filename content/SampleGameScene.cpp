@@ -10,6 +10,7 @@
 #include "content/Look.h"
 #include "content/PlacementContent.h"
 #include "content/PopupContent.h"
+#include "content/SceneryContent.h"
 #include "content/SettingsContent.h"
 #include "content/TutorialContent.h"
 #include "engine/core/Button.h"
@@ -202,6 +203,7 @@ GameSceneParts BuildSampleGameScene(eng::World& world, const GameAssets& assets)
     GameSceneParts parts;
     MakeBoardCamera(world, parts);
     MakeScenery(world, assets);
+    SceneryContent::Build(world, assets);
     MakeBoard(world, assets, parts);
     MakeLevelController(world, parts);
     MakeHud(world, parts);

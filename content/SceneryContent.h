@@ -1,0 +1,18 @@
+/// @file SceneryContent.h Trees and pebbles on the island around the board.
+#pragma once
+
+namespace eng {
+class World;
+} // namespace eng
+
+namespace content {
+
+class GameAssets;
+
+/// Dresses the island's rim, outside the largest board, so no level ever has scenery on a cell.
+class SceneryContent {
+public:
+    static void Build(eng::World& world, const GameAssets& assets);
+};
+
+} // namespace content
