@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/UI/DayUI.h"
 #include "content/GameAssets.h"
+#include "content/UiKit.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GridLayout.h"
@@ -21,11 +22,9 @@ namespace {
 
 using eng::Vec2;
 using eng::Vec4;
+using namespace UiKit;
 using T = RewardType;
 
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-const Vec4 kPanelText{0.25f, 0.18f, 0.10f, 1.0f};
 const Vec4 kLockShade{0.15f, 0.15f, 0.20f, 0.55f};
 
 const Vec2 kCellSize{780.0f, 190.0f};
@@ -35,66 +34,6 @@ constexpr float kCellSpacing = 24.0f;
 struct DayCellTemplate {
     eng::Ref<eng::Object> cell;
 };
-
-eng::RectTransform& Stretch(eng::Object& o) {
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = Vec2(0.0f);
-    rt.anchorMax = Vec2(1.0f);
-    rt.sizeDelta = Vec2(0.0f);
-    return rt;
-}
-
-eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& name, Vec2 at, Vec2 size,
-                  Vec2 anchor = Vec2(0.5f)) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
-                 Vec2 at, Vec2 size, float fontSize, Vec4 colour, Vec2 anchor = Vec2(0.5f)) {
-    eng::Text& t = Node(world, parent, name, at, size, anchor).AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.bold = true;
-    return t;
-}
-
-eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour = kWhite) {
-    eng::Image& img = o.AddComponent<eng::Image>();
-    if (!sprite.empty()) {
-        img.sprite = GameAssets::SpriteAsset(sprite);
-    }
-    img.color = colour;
-    return img;
-}
-
-eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::string& name,
-                            const std::string& face, const std::string& text, Vec2 at, Vec2 size,
-                            float fontSize, Vec2 anchor = Vec2(0.5f)) {
-    eng::Object& o = Node(world, parent, name, at, size, anchor);
-    Picture(o, face);
-    // White letters on the coloured faces, dark ones on the white face.
-    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, face == "button_white" ? kPanelText : kWhite);
-    return o.AddComponent<eng::Button>();
-}
-
-/// A full-screen popup: a dimmed background that takes every press, and a panel in the middle.
-eng::Object& Popup(eng::World& world, eng::Object& parent, const std::string& name, Vec2 panelSize,
-                   eng::Object*& panel) {
-    eng::Object& popup = world.CreateObject(name, &parent);
-    Stretch(popup);
-    eng::Object& background = world.CreateObject("Background", &popup);
-    Stretch(background);
-    Picture(background, "", kDim);
-    panel = &Node(world, popup, "Panel", Vec2(0.0f), panelSize);
-    Picture(*panel, "panel");
-    return popup;
-}
 
 /// One calendar cell: day caption and icon on the left, reward text in the middle, the claim
 /// button on the right, and the lock overlay over the whole cell.

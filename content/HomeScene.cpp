@@ -7,6 +7,7 @@
 #include "content/GameAssets.h"
 #include "content/ItemsContent.h"
 #include "content/SoundContent.h"
+#include "content/UiKit.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
@@ -24,62 +25,12 @@ namespace {
 
 using eng::Vec2;
 using eng::Vec4;
+using namespace UiKit;
 
 constexpr int kPopupCanvasOrder = 10;
 
 const Vec4 kSky{0.45f, 0.75f, 0.95f, 1.0f};
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kBar{0.10f, 0.22f, 0.38f, 0.85f};
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-const Vec4 kPanelText{0.25f, 0.18f, 0.10f, 1.0f};
-
-eng::RectTransform& Stretch(eng::Object& o) {
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = Vec2(0.0f);
-    rt.anchorMax = Vec2(1.0f);
-    rt.sizeDelta = Vec2(0.0f);
-    return rt;
-}
-
-/// A rect whose centre sits `at` from an anchor point of its parent (the centre by default).
-eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& name, Vec2 at, Vec2 size,
-                  Vec2 anchor = Vec2(0.5f)) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
-                 Vec2 at, Vec2 size, float fontSize, Vec4 colour, Vec2 anchor = Vec2(0.5f)) {
-    eng::Text& t = Node(world, parent, name, at, size, anchor).AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.bold = true;
-    return t;
-}
-
-eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour = kWhite) {
-    eng::Image& img = o.AddComponent<eng::Image>();
-    if (!sprite.empty()) {
-        img.sprite = GameAssets::SpriteAsset(sprite);
-    }
-    img.color = colour;
-    return img;
-}
-
-eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::string& name,
-                            const std::string& face, const std::string& text, Vec2 at, Vec2 size,
-                            float fontSize = 64.0f) {
-    eng::Object& o = Node(world, parent, name, at, size);
-    Picture(o, face);
-    // Dark letters on the white face, white on the coloured ones.
-    Label(world, o, "Label", text, Vec2(0.0f), size, fontSize, face == "button_white" ? kPanelText : kWhite);
-    return o.AddComponent<eng::Button>();
-}
 
 eng::Button& IconButton(eng::World& world, eng::Object& parent, const std::string& name,
                         const std::string& icon, Vec2 at, Vec2 size, Vec2 anchor) {
@@ -100,20 +51,16 @@ void Bind(eng::Button& button, void (HomeUIManager::*handler)()) {
 }
 
 eng::Object& ForceUpdatePopup(eng::World& world, eng::Object& canvas) {
-    eng::Object& popup = world.CreateObject("ForceUpdatePopup", &canvas);
-    Stretch(popup);
-    // Takes every press meant for the home screen while the popup is up.
-    eng::Object& background = world.CreateObject("Background", &popup);
-    Stretch(background);
-    Picture(background, "", kDim);
-    eng::Object& panel = Node(world, popup, "Panel", Vec2(0.0f), Vec2(860.0f, 760.0f));
-    Picture(panel, "panel");
+    // Its background takes every press meant for the home screen while the popup is up.
+    eng::Object* panelObject = nullptr;
+    eng::Object& popup = Popup(world, canvas, "ForceUpdatePopup", Vec2(860.0f, 760.0f), panelObject);
+    eng::Object& panel = *panelObject;
     Label(world, panel, "Title", "UPDATE AVAILABLE", Vec2(0.0f, 250.0f), Vec2(780.0f, 120.0f), 70.0f,
           kPanelText);
     Label(world, panel, "Message", "A new version of the game is out.\nUpdate to keep playing.",
           Vec2(0.0f, 40.0f), Vec2(760.0f, 240.0f), 46.0f, kPanelText);
     Bind(LabelledButton(world, panel, "UpdateButton", "button_green", "UPDATE", Vec2(0.0f, -240.0f),
-                        Vec2(460.0f, 160.0f)),
+                        Vec2(460.0f, 160.0f), 64.0f),
          &HomeUIManager::GoToPlayStoreOrAppStore);
     return popup;
 }
@@ -169,7 +116,7 @@ HomeSceneParts BuildHomeScene(eng::World& world) {
                                        Vec2(0.0f, -320.0f), Vec2(600.0f, 200.0f), 90.0f);
     Bind(*parts.playButton, &HomeUIManager::OnPlayButtonClicked);
     parts.shopButton = &LabelledButton(world, canvas, "ShopButton", "button_orange", "SHOP",
-                                       Vec2(0.0f, -540.0f), Vec2(460.0f, 160.0f));
+                                       Vec2(0.0f, -540.0f), Vec2(460.0f, 160.0f), 64.0f);
     Bind(*parts.shopButton, &HomeUIManager::OpenShop);
     parts.moreGamesButton = &LabelledButton(world, canvas, "MoreGamesButton", "button_white", "MORE GAMES",
                                             Vec2(-250.0f, -780.0f), Vec2(420.0f, 130.0f), 44.0f);

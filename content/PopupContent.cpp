@@ -8,6 +8,7 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
+#include "content/UiKit.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Image.h"
@@ -25,59 +26,13 @@ namespace {
 
 using eng::Vec2;
 using eng::Vec4;
+using namespace UiKit;
 
 // Above the HUD (0) and the tray (1).
 constexpr int kPopupCanvasOrder = 10;
 
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const Vec4 kToastBack{0.12f, 0.12f, 0.16f, 0.92f};
-
-eng::RectTransform& Stretch(eng::Object& o) {
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = Vec2(0.0f);
-    rt.anchorMax = Vec2(1.0f);
-    rt.sizeDelta = Vec2(0.0f);
-    return rt;
-}
-
-/// A rect whose centre sits `at` from an anchor point of its parent (the centre by default).
-eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& name, Vec2 at, Vec2 size,
-                  Vec2 anchor = Vec2(0.5f)) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
-                 Vec2 at, Vec2 size, float fontSize, Vec4 colour) {
-    eng::Text& t = Node(world, parent, name, at, size).AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.bold = true;
-    return t;
-}
-
-eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour = kWhite) {
-    eng::Image& img = o.AddComponent<eng::Image>();
-    if (!sprite.empty()) {
-        img.sprite = GameAssets::SpriteAsset(sprite);
-    }
-    img.color = colour;
-    return img;
-}
-
-eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::string& name,
-                            const std::string& face, const std::string& text, Vec2 at, Vec2 size) {
-    eng::Object& o = Node(world, parent, name, at, size);
-    Picture(o, face);
-    Label(world, o, "Label", text, Vec2(0.0f), size, 56.0f, kWhite);
-    return o.AddComponent<eng::Button>();
-}
 
 struct EntranceParts {
     eng::Object* popup = nullptr;

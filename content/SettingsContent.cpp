@@ -7,6 +7,7 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
+#include "content/UiKit.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Image.h"
@@ -24,56 +25,12 @@ namespace {
 
 using eng::Vec2;
 using eng::Vec4;
+using namespace UiKit;
 
 // Above the HUD (0), the tray (1) and the end-of-level popups (10): the panel covers them all.
 constexpr int kSettingsCanvasOrder = 20;
 
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kGlowGold{1.0f, 0.85f, 0.25f, 0.1f};
-
-eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& name, Vec2 at, Vec2 size) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
-eng::Object& Stretched(eng::World& world, eng::Object& parent, const std::string& name) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<eng::RectTransform>();
-    rt.anchorMin = Vec2(0.0f);
-    rt.anchorMax = Vec2(1.0f);
-    rt.sizeDelta = Vec2(0.0f);
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
-                 Vec2 at, Vec2 size, float fontSize, Vec4 colour) {
-    eng::Text& t = Node(world, parent, name, at, size).AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.bold = true;
-    return t;
-}
-
-eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour = kWhite) {
-    eng::Image& img = o.AddComponent<eng::Image>();
-    if (!sprite.empty()) {
-        img.sprite = GameAssets::SpriteAsset(sprite);
-    }
-    img.color = colour;
-    return img;
-}
-
-eng::Button& LabelledButton(eng::World& world, eng::Object& parent, const std::string& name,
-                            const std::string& face, const std::string& text, Vec2 at, Vec2 size) {
-    eng::Object& o = Node(world, parent, name, at, size);
-    Picture(o, face);
-    Label(world, o, "Label", text, Vec2(0.0f), size, 56.0f, kWhite);
-    return o.AddComponent<eng::Button>();
-}
 
 struct Toggle {
     eng::Button* button = nullptr;
