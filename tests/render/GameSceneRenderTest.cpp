@@ -114,6 +114,34 @@ protected:
         return out;
     }
     bool Lit(IVec2 cell) { return board().gridCells(cell.x, cell.y)->Find("Highlight")->activeSelf(); }
+    /// The first cell the selected tile may go on, by the hints; (-1, -1) when none is lit.
+    IVec2 FirstLitCell() {
+        for (int x = 0; x < board().gridWidth; ++x) {
+            for (int y = 0; y < board().gridHeight; ++y) {
+                if (Lit(IVec2(x, y))) {
+                    return IVec2(x, y);
+                }
+            }
+        }
+        return IVec2(-1);
+    }
+    /// Picks a tray slot and lays its tile with real clicks on the screen; true once registered.
+    bool PickAndLay(int slot, IVec2& laidOn) {
+        w.QueueClick(TrayButtons()[static_cast<std::size_t>(slot)]
+                         ->GetComponent<RectTransform>()
+                         ->ScreenRect()
+                         .center());
+        w.Step(2);
+        laidOn = FirstLitCell();
+        if (laidOn.x < 0) {
+            return false;
+        }
+        w.QueueClick(CellPoint(laidOn));
+        for (int frame = 0; frame < 240 && !board().placedRoads(laidOn.x, laidOn.y); ++frame) {
+            w.Step();
+        }
+        return static_cast<bool>(board().placedRoads(laidOn.x, laidOn.y));
+    }
 };
 
 TEST_F(GameSceneRenderTest, BoardTilesCarAndTrayShowWhereTheCamerasPutThem) {
@@ -216,6 +244,29 @@ TEST_F(GameSceneRenderTest, ClickOnAHintedCellLaysATileTheNextFrameShows) {
     const Vec2 laid = CellPoint(cell, within);
     EXPECT_TRUE(IsAsphalt(s.Mean(laid, 1))) << Rgb(s.Mean(laid, 1));
     EXPECT_FALSE(Lit(cell));
+}
+
+TEST_F(GameSceneRenderTest, AfterTheCameraFollowsTheCarClicksStillLandOnTheCellUnderThem) {
+    Load(/*withCoinsAndBlocks=*/false);
+    IVec2 first;
+    ASSERT_TRUE(PickAndLay(0, first));
+    // The first tile starts the car; a second after the last click the camera glides after it.
+    const Vec3 before = camera().transform().position();
+    for (int frame = 0; frame < 600 && glm::distance(camera().transform().position(), before) < 0.3f;
+         ++frame) {
+        w.Step();
+    }
+    ASSERT_GE(glm::distance(camera().transform().position(), before), 0.3f) << "the camera never followed";
+    ASSERT_FALSE(LevelManager::Instance->isPlayerInputDisabled);
+
+    // The screen points come from where the camera is now, as the player sees the board.
+    IVec2 second;
+    ASSERT_TRUE(PickAndLay(0, second)) << "no tile registered on " << second.x << "," << second.y;
+    EXPECT_NE(second, first);
+    const Screenshot s = w.Shot("followed.png");
+    const float side = second.x > second.y ? 1.0f : -1.0f;
+    const Vec2 laid = CellPoint(second, Vec2(0.25f * side, -0.25f * side));
+    EXPECT_TRUE(IsAsphalt(s.Mean(laid, 1))) << Rgb(s.Mean(laid, 1));
 }
 
 } // namespace
