@@ -13,6 +13,7 @@
 #include "content/SceneryContent.h"
 #include "content/SettingsContent.h"
 #include "content/TutorialContent.h"
+#include "content/UiKit.h"
 #include "engine/core/Button.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Canvas.h"
@@ -27,6 +28,10 @@ namespace content {
 
 namespace {
 
+using UiKit::Pinned;
+using UiKit::PinnedLabel;
+using UiKit::Stretched;
+
 using eng::Vec2;
 using eng::Vec3;
 
@@ -40,38 +45,6 @@ const Vec2 kBottomLeft{0.0f, 0.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Vec2 kBottomRight{1.0f, 0.0f};
 
-eng::Object& UiNode(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
-                    Vec2 size) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<eng::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.pivot = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-/// Covers its parent entirely.
-eng::Object& StretchedNode(eng::World& world, eng::Object& parent, const char* name) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<eng::RectTransform>();
-    rect.anchorMin = Vec2(0.0f);
-    rect.anchorMax = Vec2(1.0f);
-    rect.sizeDelta = Vec2(0.0f);
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
-                 Vec2 size, const char* text, float fontSize, eng::Vec4 colour = look::kHudText) {
-    auto& label = UiNode(world, parent, name, anchor, position, size).AddComponent<eng::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = colour;
-    label.bold = true;
-    return label;
-}
-
 eng::Image& Picture(eng::Object& o, const char* sprite, eng::Vec4 tint = eng::Vec4(1.0f)) {
     auto& image = o.AddComponent<eng::Image>();
     image.sprite = GameAssets::SpriteAsset(sprite);
@@ -81,7 +54,7 @@ eng::Image& Picture(eng::Object& o, const char* sprite, eng::Vec4 tint = eng::Ve
 
 eng::Button& MakeButton(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
                         Vec2 size, const char* sprite) {
-    eng::Object& o = UiNode(world, parent, name, anchor, position, size);
+    eng::Object& o = Pinned(world, parent, name, anchor, position, size);
     Picture(o, sprite);
     return o.AddComponent<eng::Button>();
 }
@@ -148,20 +121,20 @@ void MakeLevelController(eng::World& world, GameSceneParts& parts) {
 /// are left for the controller to find by name.
 void MakeHud(eng::World& world, GameSceneParts& parts) {
     eng::Object& hud = CanvasRoot(world, "HUD", 0);
-    eng::Object& bar = StretchedNode(world, hud, "TopBar");
+    eng::Object& bar = Stretched(world, hud, "TopBar");
 
     LevelManager& level = *parts.level;
     level.pauseButton =
         &MakeButton(world, bar, "PauseButton", kTopLeft, Vec2(40, -40), Vec2(140, 140), "icon_pause")
              .object();
-    Label(world, bar, "LevelCaption", kTop, Vec2(0, -40), Vec2(300, 60), "LEVEL", 40);
-    Label(world, bar, "LevelCounter", kTop, Vec2(0, -100), Vec2(300, 100), "", 80);
+    PinnedLabel(world, bar, "LevelCaption", kTop, Vec2(0, -40), Vec2(300, 60), "LEVEL", 40);
+    PinnedLabel(world, bar, "LevelCounter", kTop, Vec2(0, -100), Vec2(300, 100), "", 80);
     // The right side has two rows: shop and settings, and under them the coin balance, so a long
     // balance never runs into the level label or the buttons.
     MakeButton(world, bar, "ShopButton", kTopRight, Vec2(-180, -40), Vec2(120, 120), "icon_shop");
     MakeButton(world, bar, "SettingsButton", kTopRight, Vec2(-40, -40), Vec2(120, 120), "icon_settings");
-    Picture(UiNode(world, bar, "CoinIcon", kTopRight, Vec2(-270, -180), Vec2(80, 80)), "coin");
-    Label(world, bar, "TotalCoinCounter", kTopRight, Vec2(-40, -180), Vec2(220, 80), "", 56).alignment =
+    Picture(Pinned(world, bar, "CoinIcon", kTopRight, Vec2(-270, -180), Vec2(80, 80)), "coin");
+    PinnedLabel(world, bar, "TotalCoinCounter", kTopRight, Vec2(-40, -180), Vec2(220, 80), "", 56).alignment =
         eng::TextAlignment::Left;
     parts.hud = &hud;
 }
@@ -174,14 +147,14 @@ void MakeInGameButtons(eng::World& world, GameSceneParts& parts) {
     eng::Button& shuffle =
         MakeButton(world, hud, "ShuffleButton", kBottomLeft, Vec2(60, 90), Vec2(180, 180), "token_shuffle");
     level.tileRefreshButton = &shuffle;
-    level.shuffleTokensCountText =
-        &Label(world, shuffle.object(), "ShuffleTokensCount", kBottom, Vec2(0, -50), Vec2(180, 60), "", 44);
+    level.shuffleTokensCountText = &PinnedLabel(world, shuffle.object(), "ShuffleTokensCount", kBottom,
+                                                Vec2(0, -50), Vec2(180, 60), "", 44);
 
     eng::Button& slowDown = MakeButton(world, hud, "SlowDownButton", kBottomRight, Vec2(-60, 90),
                                        Vec2(180, 180), "token_slowdown");
     level.carControllerButton = &slowDown;
-    level.slowdownTokensCountText =
-        &Label(world, slowDown.object(), "SlowdownTokensCount", kBottom, Vec2(0, -50), Vec2(180, 60), "", 44);
+    level.slowdownTokensCountText = &PinnedLabel(world, slowDown.object(), "SlowdownTokensCount", kBottom,
+                                                 Vec2(0, -50), Vec2(180, 60), "", 44);
 
     eng::Button& fastForward = MakeButton(world, hud, "FastForwardButton", kBottomRight, Vec2(-60, 90),
                                           Vec2(180, 180), "icon_fastforward");
@@ -192,7 +165,7 @@ void MakeInGameButtons(eng::World& world, GameSceneParts& parts) {
 /// The tray's canvas with its three slots in the middle of the bottom row.
 void MakeTray(eng::World& world, GameSceneParts& parts) {
     eng::Object& canvas = CanvasRoot(world, "RoadViewerCanvas", 1);
-    UiNode(world, canvas, "Tray", kBottom, Vec2(0, 60), Vec2(600, 220));
+    Pinned(world, canvas, "Tray", kBottom, Vec2(0, 60), Vec2(600, 220));
     parts.level->roadViewerCanvas = &canvas;
     parts.trayRoot = &canvas;
 }

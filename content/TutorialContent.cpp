@@ -1,4 +1,5 @@
 #include "content/TutorialContent.h"
+#include "content/UiKit.h"
 
 #include "Scripts/GameMechanism/ObjectViewer.h"
 #include "Scripts/GameMechanism/PlacementManager.h"
@@ -21,6 +22,9 @@ namespace content {
 
 namespace {
 
+using UiKit::Pinned;
+using UiKit::PinnedLabel;
+
 using eng::Vec2;
 
 /// Over the tray (1), under the popups (10), so the hand shows on the tray's buttons.
@@ -28,34 +32,12 @@ constexpr int kCanvasOrder = 5;
 /// The hand sprite's fingertip, as a fraction of the sprite from its bottom left.
 const Vec2 kFingertip{0.45f, 0.88f};
 
-eng::Object& UiNode(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
-                    Vec2 size) {
-    eng::Object& o = world.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<eng::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.pivot = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-eng::Text& Label(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
-                 Vec2 size, const char* text, float fontSize, eng::Vec4 colour) {
-    auto& label = UiNode(world, parent, name, anchor, position, size).AddComponent<eng::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = colour;
-    label.bold = true;
-    return label;
-}
-
 eng::Button& TextButton(eng::World& world, eng::Object& parent, const char* name, Vec2 anchor, Vec2 position,
                         const char* sprite, const char* text) {
     const Vec2 size{230.0f, 80.0f};
-    eng::Object& o = UiNode(world, parent, name, anchor, position, size);
+    eng::Object& o = Pinned(world, parent, name, anchor, position, size);
     o.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset(sprite);
-    Label(world, o, "Label", Vec2(0.5f), Vec2(0.0f), size, text, 36, look::kHudText);
+    PinnedLabel(world, o, "Label", Vec2(0.5f), Vec2(0.0f), size, text, 36, look::kHudText);
     return o.AddComponent<eng::Button>();
 }
 
@@ -63,11 +45,11 @@ eng::Button& TextButton(eng::World& world, eng::Object& parent, const char* name
 /// tray's buttons and the island's near edge free, and the board takes taps whatever lies over it.
 eng::Object& MakeOverlay(eng::World& world, eng::Object& canvas, TutorialManager& tutorial) {
     eng::Object& overlay =
-        UiNode(world, canvas, "TutorialOverlay", Vec2(0.5f, 0.0f), Vec2(0.0f, 280.0f), Vec2(1040.0f, 200.0f));
+        Pinned(world, canvas, "TutorialOverlay", Vec2(0.5f, 0.0f), Vec2(0.0f, 280.0f), Vec2(1040.0f, 200.0f));
     overlay.AddComponent<eng::Image>().sprite = GameAssets::SpriteAsset("panel");
     // Text on the left, the two buttons stacked on the right.
-    eng::Text& text = Label(world, overlay, "TutorialText", Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f),
-                            Vec2(680.0f, 160.0f), "", 38, look::kPanelText);
+    eng::Text& text = PinnedLabel(world, overlay, "TutorialText", Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f),
+                                  Vec2(680.0f, 160.0f), "", 38, look::kPanelText);
     text.alignment = eng::TextAlignment::Left;
     tutorial.tutorialText = &text;
 

@@ -47,6 +47,23 @@ eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name
     return t;
 }
 
+eng::Object& Pinned(eng::World& world, eng::Object& parent, const std::string& name, Vec2 anchor,
+                    Vec2 position, Vec2 size) {
+    eng::Object& o = Node(world, parent, name, position, size, anchor);
+    o.GetComponent<eng::RectTransform>()->pivot = anchor;
+    return o;
+}
+
+eng::Text& PinnedLabel(eng::World& world, eng::Object& parent, const std::string& name, Vec2 anchor,
+                       Vec2 position, Vec2 size, const std::string& text, float fontSize, Vec4 colour) {
+    eng::Text& t = Pinned(world, parent, name, anchor, position, size).AddComponent<eng::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = colour;
+    t.bold = true;
+    return t;
+}
+
 eng::Image& Picture(eng::Object& o, const std::string& sprite, Vec4 colour) {
     eng::Image& img = o.AddComponent<eng::Image>();
     if (!sprite.empty()) {

@@ -31,6 +31,14 @@ eng::Object& Node(eng::World& world, eng::Object& parent, const std::string& nam
 eng::Text& Label(eng::World& world, eng::Object& parent, const std::string& name, const std::string& text,
                  eng::Vec2 at, eng::Vec2 size, float fontSize, eng::Vec4 colour,
                  eng::Vec2 anchor = eng::Vec2(0.5f));
+/// A rect pinned to an anchor point of its parent by the same point of itself (a top-right
+/// anchor keeps the rect's top-right corner `position` away from the parent's).
+eng::Object& Pinned(eng::World& world, eng::Object& parent, const std::string& name, eng::Vec2 anchor,
+                    eng::Vec2 position, eng::Vec2 size);
+/// A bold label in a pinned rect of its own.
+eng::Text& PinnedLabel(eng::World& world, eng::Object& parent, const std::string& name, eng::Vec2 anchor,
+                       eng::Vec2 position, eng::Vec2 size, const std::string& text, float fontSize,
+                       eng::Vec4 colour = kWhite);
 /// An image with a generated sprite (none for a plain colour).
 eng::Image& Picture(eng::Object& o, const std::string& sprite, eng::Vec4 colour = kWhite);
 /// A button face with its caption: dark letters on the white face, white on the coloured ones.
