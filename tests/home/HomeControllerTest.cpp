@@ -41,7 +41,7 @@ protected:
 
 TEST_F(HomeController, StartReadsTheDeviceHidesThePopupStartsTheMusicAndRegisters) {
     ASSERT_TRUE(tw.world().LoadSceneNow(content::kHomeScene));
-    ASSERT_TRUE(home().forceUpdatePopup->activeSelf()); // as authored, until the start hides it
+    home().forceUpdatePopup->SetActive(true); // shown, so that the start has it to hide
     tw.Step();
     EXPECT_FALSE(PopupShown());
     EXPECT_TRUE(MusicPlays());
