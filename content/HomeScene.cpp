@@ -62,6 +62,9 @@ eng::Object& ForceUpdatePopup(eng::World& world, eng::Object& canvas) {
     Bind(LabelledButton(world, panel, "UpdateButton", "button_green", "UPDATE", Vec2(0.0f, -240.0f),
                         Vec2(460.0f, 160.0f), 64.0f),
          &HomeUIManager::GoToPlayStoreOrAppStore);
+    // Hidden until a version check asks for it: only the first home scene's controller runs one,
+    // and a later home screen must not open under a popup that nothing closes.
+    popup.SetActive(false);
     return popup;
 }
 

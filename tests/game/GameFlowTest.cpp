@@ -1,0 +1,190 @@
+// The whole game as a player meets it: the splash, the home screen with its daily claim, levels won
+// and the next one begun, home again through the settings panel, the shop from home and from a
+// level, and the chosen car and world in play. Every step goes through what the screen shows.
+
+#include "GameFlowFixture.h"
+
+#include "Scripts/GameMechanism/DailyRewardSystem.h"
+#include "Scripts/GameMechanism/GridManager.h"
+#include "Scripts/ShopManager/ShopManager.h"
+#include "Scripts/UI/DayUI.h"
+#include "engine/core/Material.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/Time.h"
+
+namespace eng::testkit {
+namespace {
+
+constexpr const char* kCarCards = "HomeCanvas/ItemCardsRoot/ItemCards/Cars/CarRow/";
+constexpr const char* kWorldCards = "HomeCanvas/ItemCardsRoot/ItemCards/Worlds/WorldRow/";
+
+class GameFlow : public GameFlowFixture {
+protected:
+    /// Claims today's reward on the calendar that a new day opens and closes it again.
+    void ClaimTheDailyReward() {
+        ASSERT_TRUE(Shown("DailyRewardPopup")) << "a new day opens the calendar";
+        DayUI& today = *DailyRewardSystem::instance->InstantiatedDays().at(0)->GetComponent<DayUI>();
+        PressOn(&today.claimButton->object());
+        ASSERT_TRUE(Shown("ClaimedPopup"));
+        PressOn("ClaimedPopup/Panel/OkButton");
+        ASSERT_FALSE(Shown("DailyRewardPopup"));
+        ASSERT_FALSE(Shown("ClaimedPopup"));
+    }
+    /// Presses Play on the home screen and lets the level build.
+    void Play() {
+        PressOn("HomeCanvas/PlayButton");
+        tw.Step(3);
+        ASSERT_EQ(ActiveScene(), content::kSampleGameScene);
+        ASSERT_TRUE(LevelManager::Instance);
+        ASSERT_TRUE(CarMovement::instance);
+    }
+    /// Waits for the win popup to settle and presses its next-level button.
+    void NextLevel() {
+        ASSERT_TRUE(level().winPopup && level().winPopup->activeInHierarchy());
+        tw.Advance(1.5f);
+        PressOn("WinPopup/Panel/Parent/NextLevelBtn");
+        tw.Step(3);
+        ASSERT_TRUE(LevelManager::Instance);
+    }
+    void OpenShopFrom(const std::string& button) {
+        PressOn(button);
+        tw.Step(2);
+        ASSERT_TRUE(tw.world().IsSceneLoaded(content::kShopScene));
+        ASSERT_TRUE(Shown("ShopCanvas"));
+    }
+    void CloseShop() {
+        PressOn("ShopCanvas/CloseButton");
+        tw.Step(2);
+        ASSERT_FALSE(tw.world().IsSceneLoaded(content::kShopScene));
+    }
+    /// Presses the purchase popup's OK after a car or world was bought.
+    void DismissPurchase() {
+        ASSERT_TRUE(Shown("ItemPurchasePopup"));
+        PressOn("ItemPurchasePopup/Panel/OkButton");
+        ASSERT_FALSE(Shown("ItemPurchasePopup"));
+    }
+    /// Colour of the car body that drives in this level.
+    std::string CarBodyMaterial() {
+        Object* body = car().object().Find("Body");
+        const MeshRenderer* r = body != nullptr ? body->GetComponent<MeshRenderer>() : nullptr;
+        return r != nullptr && r->sharedMaterial ? r->sharedMaterial->name : "<no body>";
+    }
+    std::string IslandMaterial() {
+        Object* island = tw.world().Find("Island");
+        const MeshRenderer* r = island != nullptr ? island->GetComponent<MeshRenderer>() : nullptr;
+        return r != nullptr && r->sharedMaterial ? r->sharedMaterial->name : "<no island>";
+    }
+    int Coins() { return prefs().GetInt(PrefKeys::TotalCoins, 0); }
+};
+
+TEST_F(GameFlow, FromTheSplashThroughTwoLevelsAndBackHome) {
+    prefs().SetInt(PrefKeys::TotalCoins, 20);
+    Launch();
+    EXPECT_EQ(tw.world().LoadedScenes().size(), 1u);
+    EXPECT_EQ(TextOf("HomeCanvas/TopBar/LevelText"), "Level 1");
+
+    ClaimTheDailyReward();
+    EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 70);
+    EXPECT_EQ(TextOf("HomeCanvas/TopBar/TotalCoinText"), "70");
+
+    Play();
+    EXPECT_EQ(TextOf("LevelCounter"), "1");
+    EXPECT_EQ(TextOf("TotalCoinCounter"), "70");
+    ASSERT_TRUE(player.PlayLevel(false)) << "level 1 won";
+    const int afterFirst = Coins();
+    EXPECT_EQ(afterFirst, 70 + level().CollectedCoinsThisLevel());
+    EXPECT_EQ(Saved().GetInt(PrefKeys::TutorialCompleted, 0), 1) << "the first level finishes the tutorial";
+
+    NextLevel();
+    EXPECT_EQ(Saved().GetInt(PrefKeys::SavedLevel, -1), 2);
+    EXPECT_EQ(level().CurrentLevel(), 2);
+    EXPECT_EQ(TextOf("LevelCounter"), "2");
+    EXPECT_EQ(TextOf("TotalCoinCounter"), std::to_string(afterFirst));
+    EXPECT_FALSE(car().isMoving);
+    EXPECT_TRUE(StepUntilIdle());
+    EXPECT_GE(backend.Count("/save/user/data"), 1) << "leaving a won level uploads the progress";
+
+    ASSERT_TRUE(player.PlayLevel(true)) << "level 2 won with fast-forward";
+    NextLevel();
+    EXPECT_EQ(TextOf("LevelCounter"), "3");
+
+    PressOn("SettingsButton");
+    ASSERT_TRUE(Shown("SettingsPanel"));
+    EXPECT_EQ(Time::Get().timeScale, 0.0f);
+    PressOn("SettingsPanel/Panel/HomeBtn");
+    tw.Step(2);
+    ASSERT_EQ(ActiveScene(), content::kHomeScene);
+    EXPECT_EQ(Time::Get().timeScale, 1.0f);
+    EXPECT_EQ(TextOf("HomeCanvas/TopBar/LevelText"), "Level 3");
+    EXPECT_EQ(TextOf("HomeCanvas/TopBar/TotalCoinText"), std::to_string(Coins()));
+    EXPECT_FALSE(Shown("DailyRewardPopup")) << "today's reward is claimed already";
+    EXPECT_FALSE(Shown("ForceUpdatePopup")) << "no version check ran for this home screen";
+
+    Play();
+    EXPECT_EQ(level().CurrentLevel(), 3) << "Play goes on where the player left";
+}
+
+TEST_F(GameFlow, ACarAndAWorldBoughtAndSelectedAtHomeAreTheOnesInPlay) {
+    prefs().SetInt(PrefKeys::TotalCoins, 450);
+    prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    Launch();
+    ClaimTheDailyReward();
+    ASSERT_EQ(Coins(), 500);
+    ASSERT_TRUE(Shown(std::string(kCarCards) + "TinyTurboCard/ShopButton")) << "a locked car offers the shop";
+    ASSERT_FALSE(Shown(std::string(kCarCards) + "TinyTurboCard/SelectButton"));
+
+    OpenShopFrom("HomeCanvas/ShopButton");
+    EXPECT_EQ(TextOf("ShopCanvas/CoinBalance"), "500");
+    PressOn("ShopCanvas/CarPacks/CarsContent/TinyTurbo/BuyButton");
+    DismissPurchase();
+    PressOn("ShopCanvas/EnvironmentPacks/Row/Desert/BuyButton");
+    DismissPurchase();
+    EXPECT_EQ(TextOf("ShopCanvas/CoinBalance"), "100");
+    EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 100);
+    CloseShop();
+    EXPECT_TRUE(StepUntilIdle());
+    EXPECT_GE(backend.Count("/save/user/data"), 1) << "closing the shop uploads the progress";
+
+    // The cards beneath know of the purchases at once.
+    ASSERT_TRUE(Shown(std::string(kCarCards) + "TinyTurboCard/SelectButton"));
+    PressOn(std::string(kCarCards) + "TinyTurboCard/SelectButton");
+    PressOn(std::string(kWorldCards) + "DesertCard/SelectButton");
+    EXPECT_EQ(Saved().GetInt(PrefKeys::SelectedCar, -1), 1);
+    EXPECT_EQ(Saved().GetInt(PrefKeys::SelectedWorld, -1), 1);
+    EXPECT_TRUE(Shown(std::string(kCarCards) + "TinyTurboCard/Checkmark"));
+    EXPECT_FALSE(Shown(std::string(kCarCards) + "ClassicCard/Checkmark"));
+    EXPECT_TRUE(Shown(std::string(kWorldCards) + "DesertCard/Checkmark"));
+    EXPECT_EQ(TextOf("HomeCanvas/TopBar/TotalCoinText"), "100");
+
+    Play();
+    EXPECT_EQ(CarBodyMaterial(), "TinyTurboBody");
+    EXPECT_EQ(IslandMaterial(), "DesertGround");
+    ASSERT_TRUE(player.PlayLevel(true)) << "the bought car drives the road to the end";
+}
+
+TEST_F(GameFlow, TheShopOpenedFromALevelClosesOverAPlayableLevel) {
+    prefs().SetInt(PrefKeys::TotalCoins, 40);
+    prefs().SetInt(PrefKeys::ShuffleTokens, 0);
+    prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    Launch();
+    ClaimTheDailyReward();
+    Play();
+    ASSERT_EQ(TextOf("TotalCoinCounter"), "90");
+
+    OpenShopFrom("ShopButton");
+    EXPECT_TRUE(tw.world().IsSceneLoaded(content::kSampleGameScene));
+    PressOn("ShopCanvas/TokenPacks/ShufflePack/BuyButton");
+    ASSERT_TRUE(Shown("TokenPurchasePopup"));
+    PressOn("TokenPurchasePopup/Panel/OkButton");
+    EXPECT_EQ(Saved().GetInt(PrefKeys::ShuffleTokens, -1), ShopManager::kTokensPerPack);
+    CloseShop();
+
+    // The level beneath plays on, and its win adds to the balance the purchase left.
+    tw.Step(2);
+    EXPECT_EQ(Time::Get().timeScale, 1.0f);
+    ASSERT_TRUE(player.PlayLevel(false)) << "the level is still playable after the shop";
+    EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 75 + level().CollectedCoinsThisLevel());
+}
+
+} // namespace
+} // namespace eng::testkit
