@@ -57,16 +57,6 @@ bool HideEmails(nlohmann::ordered_json& json) {
     return hidden;
 }
 
-/// The body as it goes to the log. The account's e-mail is all an upload needs to overwrite that
-/// account's progress, so it never reaches the log; any other body is logged exactly as received.
-std::string LoggedBody(const std::string& body) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (json.is_discarded() || !HideEmails(json)) {
-        return body;
-    }
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 /// Polls once per frame until the exchange has ended.
 eng::Task<void> Completion(eng::HttpRequest& request) {
     while (!request.IsDone()) {
@@ -76,6 +66,14 @@ eng::Task<void> Completion(eng::HttpRequest& request) {
 }
 
 } // namespace
+
+std::string HttpApi::LoggedBody(const std::string& body) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (json.is_discarded() || !HideEmails(json)) {
+        return body;
+    }
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 bool HttpApi::IsErrorOccured(std::int64_t statusCode) {
     return statusCode < 200 || statusCode >= 300;

@@ -21,6 +21,9 @@ public:
     static eng::Task<ApiResponse> Post(std::string uri, eng::HttpForm body, bool headerToken);
     /// The same for a GET, except that the body is neither logged nor read as a message.
     static eng::Task<ApiResponse> Get(std::string uri, bool headerToken);
+    /// A reply body as it may go to the log: the text of every "email" key hidden, since the e-mail
+    /// is all an upload needs to overwrite that account's progress; any other body unchanged.
+    static std::string LoggedBody(const std::string& body);
     /// True for a status below 200 or from 300 up.
     static bool IsErrorOccured(std::int64_t statusCode);
 };

@@ -66,7 +66,7 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
         if (!self->SerializeUserData(result.Text)) {
             co_return;
         }
-        eng::Log::Info("Response: " + result.Text);
+        eng::Log::Info("Response: " + CorvelClient::HttpApi::LoggedBody(result.Text));
         const UserModel& model = *GameManager::Instance()->userModel;
         if (!model.data || !model.data->user) {
             eng::Log::Error("Registration stopped: the reply holds no user record");
@@ -244,8 +244,9 @@ eng::Task<void> HomeUIManager::SaveGameEarningsAsync(std::int32_t currentLevel) 
     CorvelClient::ApiResponse result = co_await CorvelClient::HttpApi::Post(
         CorvelClient::HttpApiUri::apiUrl + "/save/user/data", std::move(form), true);
     if (result.IsSuccess) {
-        eng::Log::Info("Data saved successfully " + email);
-        eng::Log::Info("Response after saving data: " + result.Text);
+        // The e-mail is the account's only credential: it never reaches the log.
+        eng::Log::Info(std::string("Data saved successfully ") + (email.empty() ? "" : "[hidden]"));
+        eng::Log::Info("Response after saving data: " + CorvelClient::HttpApi::LoggedBody(result.Text));
     } else {
         eng::Log::Info("Data saving Failed");
     }

@@ -36,6 +36,7 @@ TEST_F(Registration, AFirstLaunchRegistersCachesTheReplyAndMergesTheAccount) {
     EXPECT_TRUE(tw.log().Has("Game uptodate"));
     EXPECT_FALSE(PopupShown());
     EXPECT_TRUE(tw.log().Contains("Response: {"));
+    EXPECT_FALSE(tw.log().Contains(*user.email)); // the issued e-mail is the account's only credential
 
     // All of it is on disk, not only in memory.
     eng::Preferences saved = Saved();

@@ -78,7 +78,8 @@ TEST_F(Upload, TheStoredValuesTravelAsDecimalText) {
     EXPECT_EQ(backend.LastForm("/save/user/data"),
               UploadForm("guest7@paver.test", "12", "-5", "3", "4", "2147483647", "1", "6", "14"));
     EXPECT_EQ(prefs().GetString(PrefKeys::UnlimitedLife, "?"), "1");
-    EXPECT_TRUE(tw.log().Has("Data saved successfully guest7@paver.test"));
+    EXPECT_TRUE(tw.log().Has("Data saved successfully [hidden]"));
+    EXPECT_FALSE(tw.log().Contains("guest7@paver.test")); // the account's only credential
 }
 
 TEST_F(Upload, AHigherLevelHandedInIsStoredSavedAndSent) {
@@ -183,7 +184,8 @@ TEST(UploadToPaverServer, AFinishedLevelIsCountedAndItsProgressKeptOnTheServer) 
     LevelManager::Instance->OnLevelFailed();
     ASSERT_TRUE(w.StepUntilIdle());
     EXPECT_TRUE(w.tw.log().Has("Gameplay Successful"));
-    EXPECT_TRUE(w.tw.log().Has("Data saved successfully " + email));
+    EXPECT_TRUE(w.tw.log().Has("Data saved successfully [hidden]"));
+    EXPECT_FALSE(w.tw.log().Contains(email));
 
     eng::HttpForm again;
     again.AddField("mobile_id", w.home().deviceID);
