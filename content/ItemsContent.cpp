@@ -15,6 +15,7 @@
 #include "content/TileSet.h"
 #include "engine/core/BoxCollider.h"
 #include "engine/core/Button.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GridLayout.h"
 #include "engine/core/Image.h"
@@ -150,6 +151,8 @@ eng::Object& MakeCar(eng::World& world, const CarLook& car, const MaterialPtr& w
 struct WorldLook {
     const char* name;
     Vec4 ground;
+    Vec4 cell;
+    Vec4 water;
     Vec4 road;
     Vec4 roadVisited;
     Vec4 splashStart;
@@ -159,24 +162,32 @@ struct WorldLook {
 const std::array<WorldLook, 4> kWorldLooks = {{
     {"GreenIsland",
      {0.36f, 0.66f, 0.29f, 1},
+     {0.62f, 0.85f, 0.48f, 1},
+     {0.20f, 0.50f, 0.85f, 1},
      {0.27f, 0.28f, 0.31f, 1},
      {0.15f, 0.16f, 0.18f, 1},
      {0.80f, 0.92f, 1.00f, 1},
      {0.35f, 0.60f, 0.95f, 0}},
     {"Desert",
      {0.86f, 0.74f, 0.50f, 1},
+     {0.96f, 0.90f, 0.72f, 1},
+     {0.15f, 0.65f, 0.62f, 1},
      {0.42f, 0.36f, 0.30f, 1},
      {0.28f, 0.23f, 0.19f, 1},
      {0.70f, 0.95f, 0.92f, 1},
      {0.15f, 0.65f, 0.62f, 0}},
     {"FrozenIsland",
      {0.94f, 0.96f, 0.98f, 1},
+     {0.70f, 0.86f, 0.96f, 1},
+     {0.10f, 0.22f, 0.45f, 1},
      {0.36f, 0.40f, 0.48f, 1},
      {0.22f, 0.25f, 0.32f, 1},
      {0.85f, 0.92f, 1.00f, 1},
      {0.12f, 0.25f, 0.50f, 0}},
     {"Volcano",
      {0.30f, 0.30f, 0.32f, 1},
+     {0.38f, 0.30f, 0.27f, 1},
+     {0.95f, 0.42f, 0.08f, 1},
      {0.18f, 0.17f, 0.17f, 1},
      {0.10f, 0.09f, 0.09f, 1},
      {1.00f, 0.75f, 0.20f, 1},
@@ -215,6 +226,14 @@ EnvironmentConfigPtr MakeWorld(eng::World& world, const WorldLook& look, int num
     config->environmentMaterials = number == 0
                                        ? assets.materials.ground
                                        : eng::Material::Make(std::string(look.name) + "Ground", look.ground);
+    if (number == 0) {
+        config->cellMaterials = assets.materials.cell;
+        config->waterMaterials = assets.materials.water;
+    } else {
+        config->cellMaterials = eng::Material::Make(std::string(look.name) + "Cell", look.cell);
+        config->waterMaterials = eng::Material::Make(std::string(look.name) + "Water", look.water);
+        config->waterMaterials->lit = false; // the same colour as the camera's clear colour
+    }
     config->splashPrefabs = &MakeSplash(world, look);
     return config;
 }
@@ -273,6 +292,15 @@ ItemsContent::GameParts ItemsContent::BuildGameSceneItems(eng::World& world, con
     }
     if (eng::Object* island = world.Find("Island")) {
         environment.environmentRenderer = island->GetComponent<eng::MeshRenderer>();
+    }
+    if (assets.cell) {
+        environment.cellRenderer = assets.cell->GetComponent<eng::MeshRenderer>();
+    }
+    if (eng::Object* water = world.Find("Water")) {
+        environment.waterRenderer = water->GetComponent<eng::MeshRenderer>();
+    }
+    if (eng::Object* camera = world.Find("BoardCamera")) {
+        environment.waterCamera = camera->GetComponent<eng::Camera>();
     }
     environment.waterSplash = world.FindObjectOfType<WaterSplash>();
     environment.greenIslandHintColor = kHintColors[0];

@@ -21,6 +21,8 @@ struct EnvironmentConfig {
     std::vector<MaterialPtr> visitedMaterials; ///< each tile kind once the car has driven over it
     std::vector<MaterialPtr> roadMaterials;    ///< each tile kind before that
     MaterialPtr environmentMaterials;          ///< the scenery around the board; may be unset
+    MaterialPtr cellMaterials;                 ///< the board's cell slabs; may be unset
+    MaterialPtr waterMaterials;                ///< the water around the island; may be unset
     eng::Ref<eng::Object> splashPrefabs;       ///< the splash template; may be unset
 };
 

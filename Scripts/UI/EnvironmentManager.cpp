@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/WaterSplash.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Preferences.h"
@@ -28,6 +29,18 @@ void EnvironmentManager::ApplyEnvironment() {
     }
     if (environmentRenderer && config->environmentMaterials) {
         environmentRenderer->sharedMaterial = config->environmentMaterials;
+    }
+    if (cellRenderer && config->cellMaterials) {
+        cellRenderer->sharedMaterial = config->cellMaterials;
+    }
+    if (config->waterMaterials) {
+        if (waterRenderer) {
+            waterRenderer->sharedMaterial = config->waterMaterials;
+        }
+        // The surface covers only the island's surroundings; the rest of the view is clear colour.
+        if (waterCamera) {
+            waterCamera->clearColor = config->waterMaterials->color;
+        }
     }
     if (waterSplash) {
         waterSplash->ApplyEnvironment(*config);

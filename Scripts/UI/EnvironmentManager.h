@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace eng {
+class Camera;
 class MeshRenderer;
-}
+} // namespace eng
 
 class RoadPiece;
 class WaterSplash;
@@ -26,6 +27,9 @@ public:
     std::vector<EnvironmentConfigPtr> environments;  ///< skins by world number; entries may be absent
     std::vector<eng::Ref<RoadPiece>> roadPieces;     ///< the tile templates to skin
     eng::Ref<eng::MeshRenderer> environmentRenderer; ///< the scenery around the board
+    eng::Ref<eng::MeshRenderer> cellRenderer;        ///< the slab of the cell template
+    eng::Ref<eng::MeshRenderer> waterRenderer;       ///< the water surface
+    eng::Ref<eng::Camera> waterCamera;               ///< clears to the water's colour beyond the surface
     eng::Ref<WaterSplash> waterSplash;               ///< the water trigger
     eng::Vec4 greenIslandHintColor{0.0f};            ///< hint colour of world 0
     eng::Vec4 desertHintColor{0.0f};                 ///< hint colour of world 1
@@ -35,8 +39,9 @@ public:
     /// Takes Instance, reads "SelectedWorld" and applies it.
     void OnCreate() override;
 
-    /// Skins the tiles, the scenery and the splash with environments[environmentIndex]; nothing is
-    /// applied when the index is outside the list or its entry is absent.
+    /// Skins the tiles, the scenery, the cells, the water and the splash with
+    /// environments[environmentIndex]; nothing is applied when the index is outside the list or its
+    /// entry is absent.
     void ApplyEnvironment();
 
     /// The hint colour of world 0..3; false for any other number.

@@ -8,6 +8,7 @@
 #include "Scripts/GameMechanism/GridManager.h"
 #include "Scripts/ShopManager/ShopManager.h"
 #include "Scripts/UI/DayUI.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Material.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
@@ -184,6 +185,53 @@ TEST_F(GameFlow, TheShopOpenedFromALevelClosesOverAPlayableLevel) {
     EXPECT_EQ(Time::Get().timeScale, 1.0f);
     ASSERT_TRUE(player.PlayLevel(false)) << "the level is still playable after the shop";
     EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 75 + level().CollectedCoinsThisLevel());
+}
+
+/// What the level shows of a world: the first cell's slab, the island, the water and the view's
+/// background beyond it.
+struct WorldView {
+    Vec4 cell, ground, water, background;
+};
+
+class WorldLooks : public GameFlow {
+protected:
+    WorldView PlayWorld(int world) {
+        prefs().SetInt(PrefKeys::SelectedWorld, world);
+        EXPECT_TRUE(tw.world().LoadSceneNow(content::kSampleGameScene));
+        tw.Step(2);
+        WorldView view{};
+        for (Object* o : tw.world().objects()) {
+            if (!o->destroyed() && o->activeInHierarchy() && o->tag == "GridCell") {
+                view.cell = o->GetComponent<MeshRenderer>()->sharedMaterial->color;
+                break;
+            }
+        }
+        view.ground = tw.world().Find("Island")->GetComponent<MeshRenderer>()->sharedMaterial->color;
+        view.water = tw.world().Find("Water")->GetComponent<MeshRenderer>()->sharedMaterial->color;
+        view.background = tw.world().Find("BoardCamera")->GetComponent<Camera>()->clearColor;
+        return view;
+    }
+};
+
+TEST_F(WorldLooks, EachWorldDressesCellsGroundAndWaterInColoursOfItsOwn) {
+    prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    std::vector<WorldView> views;
+    for (int world : {0, 1, 2, 3}) {
+        views.push_back(PlayWorld(world));
+        const WorldView& v = views.back();
+        EXPECT_EQ(v.background, v.water) << "world " << world << ": the water meets the background unseen";
+        EXPECT_NE(v.cell, v.ground) << "world " << world << ": the board stands out from its island";
+        for (int earlier = 0; earlier < world; ++earlier) {
+            const WorldView& e = views[static_cast<std::size_t>(earlier)];
+            EXPECT_NE(v.cell, e.cell) << "worlds " << earlier << " and " << world;
+            EXPECT_NE(v.ground, e.ground) << "worlds " << earlier << " and " << world;
+            EXPECT_NE(v.water, e.water) << "worlds " << earlier << " and " << world;
+        }
+    }
+    // The skin stays on the templates between loads; the green island takes its own colours back.
+    const WorldView again = PlayWorld(0);
+    EXPECT_EQ(again.cell, views[0].cell);
+    EXPECT_EQ(again.water, views[0].water);
 }
 
 } // namespace
