@@ -176,6 +176,97 @@ TEST_F(EndOfRoad, TurnOntoATileRegisteredOnAnOpenSideDuringTheWait) {
     EXPECT_FALSE(car().HasFailed());
 }
 
+// Open sides in direction order: up, right, down, left.
+constexpr Sides kCross{true, true, true, true};
+constexpr Sides kDownLeft{false, false, true, true};
+
+struct LoopCase {
+    const char* name;
+    std::vector<std::pair<IVec2, Sides>> road; ///< laid in this order through the tray
+    Outcome outcome;
+};
+
+// Roads that come back to cells the car has already passed.
+const LoopCase kLoopCases[] = {
+    // Round a square and back along a straight into the cross it crossed first.
+    {"StraightIntoAVisitedTileCrashes",
+     {{{0, 1}, kCross},
+      {{0, 2}, kRightDown},
+      {{1, 2}, kLeftRight},
+      {{2, 2}, kDownLeft},
+      {{2, 1}, kLeftUp},
+      {{1, 1}, kLeftRight}},
+     Outcome::Crash},
+    // The last bend joins the visited cross sideways: the car faces down, where the bend is closed.
+    {"BendOntoAVisitedTileFalls",
+     {{{0, 1}, kCross}, {{0, 2}, kRightDown}, {{1, 2}, kDownLeft}, {{1, 1}, kLeftUp}},
+     Outcome::Fall},
+    // Back down onto the start tile: no obstacle, but its cell is taken, so nothing can come.
+    {"StraightAtTheStartCellWaitsWithNoCellThenFalls",
+     {{{1, 0}, kLeftUp}, {{1, 1}, kUpDown}, {{1, 2}, kDownLeft}, {{0, 2}, kRightDown}, {{0, 1}, kUpDown}},
+     Outcome::WaitThenFall},
+};
+
+class RoadMeetsItself : public CarSceneFixture, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(RoadMeetsItself, EndsAsTheTableSays) {
+    const LoopCase& c = GetParam();
+    LoadEmptyBoard(1.0f);
+    for (const auto& [cell, sides] : c.road) {
+        Lay(cell, sides);
+    }
+    ASSERT_TRUE(StepUntilReached(c.road.back().first, 3000));
+    const double arrived = Now();
+    ASSERT_TRUE(tw.StepUntil([&] { return !car().isMoving; }, 600));
+    EXPECT_TRUE(car().HasFailed());
+    const bool waits = c.outcome == Outcome::WaitThenFall;
+    EXPECT_NEAR(Now() - arrived, 0.05 + (waits ? 2.0 : 0.0), 0.04);
+    if (waits) {
+        EXPECT_TRUE(board().validPlacementPositions.empty());
+    }
+    ASSERT_TRUE(tw.StepUntil([&] { return FailPopupShown(); }, 600));
+    EXPECT_NEAR(car().carTransform->transform().position().y, c.outcome == Outcome::Crash ? 0.0f : -2.0f,
+                1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, RoadMeetsItself, ::testing::ValuesIn(kLoopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndOfRoad, ASpeedChangeDuringTheWaitChangesTheCreepButNotTheWaitsLength) {
+    LoadEmptyBoard(1.0f);
+    Lay({0, 1}, kUpDown);
+    ASSERT_TRUE(StepUntilReached({0, 1}));
+    const double arrived = Now();
+    tw.Advance(0.05f + 0.5f);
+    const float z = car().transform().position().z;
+    car().speed = 3.0f;
+    tw.Advance(0.5f);
+    EXPECT_NEAR(car().transform().position().z - z, 1.5f, 0.06f);
+    ASSERT_TRUE(tw.StepUntil([&] { return !car().isMoving; }, 600));
+    EXPECT_NEAR(Now() - arrived, 0.05 + 2.0, 0.04) << "the wait keeps the length of speed 1";
+}
+
+TEST_F(EndOfRoad, APauseDuringTheWaitSendsTheCarBackToItsTileForANewDecision) {
+    LoadEmptyBoard(1.0f);
+    Lay({0, 1}, kUpDown);
+    ASSERT_TRUE(StepUntilReached({0, 1}));
+    tw.Advance(0.05f + 0.5f);
+    const Vec3 centre = board().CellToWorld(0, 1);
+    ASSERT_GT(car().transform().position().z, centre.z + 0.4f);
+
+    level().IsGamePaused(true);
+    tw.Advance(3.0f);
+    EXPECT_TRUE(car().isMoving) << "the wait ended with the car's object, not in a fall";
+    EXPECT_EQ(board().validPlacementPositions, std::vector<Vec3>{board().CellToWorld(0, 2)});
+    level().IsGamePaused(false);
+
+    ASSERT_TRUE(tw.StepUntil([&] { return car().transform().position() == centre; }, 120));
+    // Having turned half way round on the way back, the car faces along the closed sides of its
+    // straight tile: the new decision is a fall at once.
+    ASSERT_TRUE(tw.StepUntil([&] { return !car().isMoving; }, 10));
+    EXPECT_TRUE(car().HasFailed());
+}
+
 /// Two decisions: a wait answered by a tile, then a wait that times out into a fall.
 class Vibration : public CarSceneFixture,
                   public ::testing::WithParamInterface<std::pair<std::optional<int>, int>> {
