@@ -54,6 +54,21 @@ TEST_F(HintTest, OnlyAChangedSelectionRedraws) {
     EXPECT_EQ(LitCells(), std::vector<IVec2>{IVec2(0, 1)});
 }
 
+TEST_F(HintTest, TheCarsNarrowedCellStaysLitWhetherOrNotThePickFitsIt) {
+    Load();
+    board().carMovement = nullptr; // the narrowing is made by hand here, not by a driving car
+    Lay(kUpDown, IVec2(0, 1));
+    // Closed below and to the left, this tile fits neither (0, 2) nor (1, 0).
+    Pick(kUpRight);
+    tw.Step();
+    ASSERT_TRUE(LitCells().empty());
+
+    board().UpdateValidPositionFrontOnly(0, 1, 0);
+    tw.Step(3);
+    EXPECT_EQ(board().validPlacementPositions, std::vector<Vec3>{Vec3(0, 0, 2)});
+    EXPECT_EQ(LitCells(), std::vector<IVec2>{IVec2(0, 2)}) << "the hints draw nothing anew";
+}
+
 TEST_F(HintTest, NothingIsLitBetweenATapAndItsRegistration) {
     Load();
     Pick(kCross);

@@ -1,5 +1,7 @@
 #include "tests/placement/PlacementFixture.h"
 
+#include "Scripts/GameMechanism/CarMovement.h"
+
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/GridLayout.h"
@@ -80,6 +82,25 @@ TEST_F(TapToPlaceTest, TapFlowFromPickToRegistration) {
     tw.Step();
     EXPECT_TRUE(LitCells().empty());
     EXPECT_EQ(Plays("TilePlacementSound"), 1);
+}
+
+TEST_F(TapToPlaceTest, FirstTileStartsTheCarOnlyWhenItIsRegistered) {
+    Load();
+    ASSERT_TRUE(board().carMovement);
+    CarMovement& car = *board().carMovement;
+    const Vec3 start = car.transform().position();
+    Pick(kUpDown);
+    PressCell(IVec2(0, 1));
+    ASSERT_EQ(DroppedTiles().size(), 1u);
+    int frames = 0;
+    while (!board().placedRoads(0, 1) && frames++ < 60) {
+        EXPECT_FALSE(car.isMoving) << "frame " << frames;
+        EXPECT_EQ(car.transform().position(), start) << "frame " << frames;
+        tw.Step();
+    }
+    ASSERT_TRUE(board().placedRoads(0, 1));
+    EXPECT_TRUE(car.isMoving);
+    EXPECT_EQ(car.currentRoad.get(), board().placedRoads(0, 1).get());
 }
 
 TEST_F(TapToPlaceTest, PressOnTrayButtonOverFrontierCellLaysTheSelectedTile) {
