@@ -92,6 +92,33 @@ TEST_F(Sequences, FallArcsOverTheStraightDropAndDipsTheNose) {
     EXPECT_NEAR(body.position().z, 2.0f, 1e-4f);
 }
 
+TEST_F(Sequences, EachLegTakesTheSpeedOfTheMomentItBegins) {
+    constexpr double kFrame = 1.0 / 60.0;
+    LoadEmptyBoard(4.0f);
+    Lay({0, 1}, kRightDown);
+    ASSERT_TRUE(tw.StepUntil([&] { return !car().isMoving; }, 2000));
+    // A slow-down that comes during the roll leaves the roll as it was and halves the drop's speed.
+    car().speed = 2.0f;
+    Transform& body = car().carTransform->transform();
+    ASSERT_TRUE(tw.StepUntil([&] { return body.position().y < 0.0f; }, 60));
+    const double dropBegan = Now() - kFrame;
+    ASSERT_TRUE(tw.StepUntil([&] { return body.position().y <= -2.0f; }, 400));
+    EXPECT_NEAR(Now() - dropBegan, 1.0, 2.5 * kFrame) << "2 / speed 2, not 2 / speed 4";
+}
+
+TEST_F(Sequences, OnlyTheCarTransformMovesWhenItIsBelowTheCar) {
+    LoadEmptyBoard(1.0f);
+    Object& body = tw.world().CreateObject("Body", &car().object());
+    car().carTransform = &body;
+    Lay({0, 1}, kDownOnly);
+    ASSERT_TRUE(tw.StepUntil([&] { return FailPopupShown(); }, 2000));
+    const Vec3 roadEnd = board().CellToWorld(0, 1);
+    EXPECT_EQ(car().transform().position(), roadEnd) << "the car's own object stays where the road ended";
+    EXPECT_NEAR(body.transform().position().y, -2.0f, 1e-4f);
+    EXPECT_NEAR(body.transform().position().z, roadEnd.z + 1.0f, 1e-4f);
+    EXPECT_NEAR(EulerAngles(body.transform().rotation()).x, 45.0f, 1.0f);
+}
+
 TEST_F(Sequences, BlockedFailCrashesWithoutLockingInput) {
     LoadEmptyBoard(1.0f);
     Lay({0, 1}, kUpDown);
