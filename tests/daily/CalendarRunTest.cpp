@@ -79,6 +79,24 @@ TEST_F(CalendarRun, ASecondClaimOnTheSameDayIsRefusedAndChangesNothing) {
     EXPECT_FALSE(tw.log().Contains("Rewards granted"));
 }
 
+TEST_F(CalendarRun, AfterMidnightTheStillShownButtonClaimsTheNextRowWithoutARebuild) {
+    StartHome();
+    PressClaim(0);
+    home.parts.claimedPopup->SetActive(false);
+    const eng::Object* firstCell = calendar().InstantiatedDays().at(0).get();
+
+    // The home screen stays open past midnight: the day test is made at the press, not at the start.
+    SetNow(2026, 3, 11, 0, 5);
+    tw.Step();
+    PressClaim(0);
+    EXPECT_EQ(Stored(PrefKeys::ShuffleTokens), 2); // row 2, not the row of the pressed cell
+    EXPECT_EQ(Stored(PrefKeys::TotalCoins), 50);
+    EXPECT_EQ(Saved().GetInt(PrefKeys::DailyRewardDay, -1), 2);
+    EXPECT_EQ(prefs().GetString(PrefKeys::LastClaimDate, ""), Packed(2026, 3, 11));
+    EXPECT_EQ(calendar().InstantiatedDays().at(0).get(), firstCell);
+    EXPECT_EQ(UnlockedCells(), std::vector<int>{0});
+}
+
 TEST_F(CalendarRun, AStartTwoOrMoreDaysAfterTheLastClaimRestartsTheRun) {
     struct Case {
         int day;      // of March, the last claim on the 10th
