@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -13,12 +14,19 @@ constexpr float kDegenerate = 1e-12f;
 
 } // namespace
 
-BoxCollider::OrientedBox BoxCollider::WorldBox() const {
-    const Mat4 m = transform().LocalToWorld();
-    const Quat rot = transform().rotation();
-    OrientedBox box;
-    box.center = Vec3(m * Vec4(center, 1.0f));
+const BoxCollider::Shape& BoxCollider::Cached() const {
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.WorldStamp();
+    if (stamp == cache_.stamp && std::memcmp(&center, &cache_.center, sizeof(Vec3)) == 0 &&
+        std::memcmp(&size, &cache_.size, sizeof(Vec3)) == 0) {
+        return cache_;
+    }
+    const Mat4 m = t.LocalToWorld();
+    const Quat rot = t.rotation();
     const Vec3 half = glm::abs(size) * 0.5f;
+
+    OrientedBox& box = cache_.box;
+    box.center = Vec3(m * Vec4(center, 1.0f));
     for (int i = 0; i < 3; ++i) {
         Vec3 unit(0.0f);
         unit[i] = 1.0f;
@@ -26,18 +34,24 @@ BoxCollider::OrientedBox BoxCollider::WorldBox() const {
         // The column's length is the world stretch of this local axis, whatever the rotation.
         box.halfExtents[i] = half[i] * glm::length(Vec3(m[i]));
     }
-    return box;
-}
 
-Bounds BoxCollider::bounds() const {
-    const Mat4 m = transform().LocalToWorld();
-    const Vec3 c = Vec3(m * Vec4(center, 1.0f));
-    const Vec3 half = glm::abs(size) * 0.5f;
     Vec3 ext(0.0f);
     for (int i = 0; i < 3; ++i) {
         ext += glm::abs(Vec3(m[i])) * half[i];
     }
-    return Bounds::FromCenterExtents(c, ext);
+    cache_.bounds = Bounds::FromCenterExtents(box.center, ext);
+    cache_.stamp = stamp;
+    cache_.center = center;
+    cache_.size = size;
+    return cache_;
+}
+
+BoxCollider::OrientedBox BoxCollider::WorldBox() const {
+    return Cached().box;
+}
+
+Bounds BoxCollider::bounds() const {
+    return Cached().bounds;
 }
 
 std::optional<ShapeHit> BoxCollider::IntersectRay(const Ray& ray, float maxDistance) const {
@@ -46,11 +60,11 @@ std::optional<ShapeHit> BoxCollider::IntersectRay(const Ray& ray, float maxDista
     }
     // Slab test in the object's local space; a point at parameter t there is the world point at
     // distance t along the ray, so t needs no conversion back.
-    const Mat4 m = transform().LocalToWorld();
-    if (std::abs(glm::determinant(m)) <= kDegenerate) {
+    const Transform& t = transform();
+    if (std::abs(glm::determinant(t.LocalToWorld())) <= kDegenerate) {
         return std::nullopt;
     }
-    const Mat4 inv = glm::inverse(m);
+    const Mat4 inv = t.WorldToLocal();
     const Vec3 o = Vec3(inv * Vec4(ray.origin, 1.0f));
     const Vec3 d = Vec3(inv * Vec4(ray.direction, 0.0f));
     const Vec3 half = glm::abs(size) * 0.5f;
@@ -95,7 +109,7 @@ std::optional<ShapeHit> BoxCollider::IntersectRay(const Ray& ray, float maxDista
 }
 
 Vec3 BoxCollider::ClosestPoint(const Vec3& p) const {
-    const OrientedBox box = WorldBox();
+    const OrientedBox& box = Cached().box;
     const Vec3 d = p - box.center;
     Vec3 q = box.center;
     for (int i = 0; i < 3; ++i) {
@@ -111,8 +125,8 @@ bool BoxCollider::Intersects(const Collider& other) const {
         return Collider::Intersects(other);
     }
     // Separating axis test: the three face normals of each box and the nine edge cross products.
-    const OrientedBox a = WorldBox();
-    const OrientedBox b = ob->WorldBox();
+    const OrientedBox& a = Cached().box;
+    const OrientedBox& b = ob->Cached().box;
     const Vec3 t = b.center - a.center;
     float r[3][3];
     float absR[3][3];

@@ -3,6 +3,8 @@
 
 #include "engine/core/Collider.h"
 
+#include <cstdint>
+
 namespace eng {
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
@@ -24,6 +26,18 @@ public:
     std::optional<ShapeHit> IntersectRay(const Ray& ray, float maxDistance) const override;
     Vec3 ClosestPoint(const Vec3& p) const override;
     bool Intersects(const Collider& other) const override;
+
+private:
+    // The world box and bounds as of the transform's stamp and the box fields they were built from.
+    struct Shape {
+        std::uint64_t stamp = 0;
+        Vec3 center{0.0f};
+        Vec3 size{0.0f};
+        OrientedBox box;
+        Bounds bounds;
+    };
+    const Shape& Cached() const;
+    mutable Shape cache_;
 };
 
 } // namespace eng

@@ -28,8 +28,7 @@ public:
     virtual void OnCreate() {}
     virtual void OnShow() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // OnUpdate and OnLateUpdate: see the private section.
     virtual void OnHide() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}
@@ -55,6 +54,13 @@ private:
     friend class Object;
     friend class World;
     friend class Scheduler;
+
+    // Per-frame hooks; override them in any section. The empty defaults mark the component so that
+    // the frame stops calling them: most components have neither. Being private, they cannot be
+    // called explicitly from an override, which would defeat that mark.
+    virtual void OnUpdate() { noUpdate_ = true; }
+    virtual void OnLateUpdate() { noLateUpdate_ = true; }
+
     Object* object_ = nullptr;
     detail::HandlePtr handle_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
@@ -63,6 +69,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 /// Derive game components from Behaviour<Self> to get cloning for free.

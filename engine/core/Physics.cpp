@@ -77,28 +77,43 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 
 void Physics::CheckTriggers() {
     // Find every overlap first: the notices run game code that may show, hide or destroy colliders.
-    std::set<std::pair<const Collider*, const Collider*>> now;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
-    for (Collider* trigger : colliders_) {
-        if (!trigger->isTrigger || !trigger->enabled) {
-            continue;
-        }
-        const Bounds tb = trigger->bounds();
-        for (Collider* other : colliders_) {
-            if (other == trigger || !other->enabled || &other->object() == &trigger->object()) {
-                continue;
-            }
-            if (!tb.Intersects(other->bounds()) || !trigger->Intersects(*other)) {
-                continue;
-            }
-            const std::pair<const Collider*, const Collider*> key(trigger, other);
-            now.insert(key);
-            if (!overlapping_.contains(key)) {
-                entered.emplace_back(trigger, other);
-            }
+    triggers_.clear();
+    for (Collider* c : colliders_) {
+        if (c->isTrigger && c->enabled) {
+            triggers_.push_back(c);
         }
     }
-    overlapping_ = std::move(now);
+    now_.clear();
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered; // allocates only on an entry
+    if (!triggers_.empty()) {
+        // Each collider's box once per check, not once per trigger.
+        boxes_.clear();
+        for (Collider* c : colliders_) {
+            if (c->enabled) {
+                boxes_.push_back({c, c->bounds()});
+            }
+        }
+        for (Collider* trigger : triggers_) {
+            const Bounds tb = trigger->bounds();
+            const Object* own = &trigger->object();
+            for (const Boxed& b : boxes_) {
+                Collider* other = b.collider;
+                if (other == trigger || &other->object() == own) {
+                    continue;
+                }
+                if (!tb.Intersects(b.bounds) || !trigger->Intersects(*other)) {
+                    continue;
+                }
+                const Pair key(trigger, other);
+                now_.push_back(key);
+                if (!std::binary_search(overlapping_.begin(), overlapping_.end(), key)) {
+                    entered.emplace_back(trigger, other);
+                }
+            }
+        }
+        std::sort(now_.begin(), now_.end());
+    }
+    overlapping_.swap(now_);
 
     for (const auto& [trigger, other] : entered) {
         if (!trigger || !other || !IsRegistered(*trigger) || !IsRegistered(*other)) {

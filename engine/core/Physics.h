@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -74,8 +73,18 @@ public:
 private:
     bool Accepts(const Collider& c, std::uint32_t layerMask, TriggerQuery triggers) const;
 
+    using Pair = std::pair<const Collider*, const Collider*>;
+    struct Boxed {
+        Collider* collider;
+        Bounds bounds;
+    };
+
     std::vector<Collider*> colliders_;
-    std::set<std::pair<const Collider*, const Collider*>> overlapping_; ///< (trigger, other) seen last check
+    std::vector<Pair> overlapping_; ///< (trigger, other) seen last check, sorted
+    // Scratch of CheckTriggers, kept to spare the allocations each frame.
+    std::vector<Pair> now_;
+    std::vector<Collider*> triggers_;
+    std::vector<Boxed> boxes_;
 };
 
 } // namespace eng

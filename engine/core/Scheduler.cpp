@@ -75,6 +75,9 @@ std::shared_ptr<RoutineState> Scheduler::Start(Component& owner, Routine routine
 }
 
 void Scheduler::SetWait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> cond) {
+    if (kind == WaitKind::EndOfFrame) {
+        endOfFrameWaits_ = true;
+    }
     s.kind = kind;
     s.setFrame = time_->frameCount;
     s.condition = std::move(cond);
@@ -178,8 +181,10 @@ void Scheduler::RunStep(bool endOfFrame) {
     // Snapshot: routines started during this step wait for their own next step.
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n && i < states_.size(); ++i) {
-        std::shared_ptr<RoutineState> s = states_[i];
-        if (Ready(*s, endOfFrame)) {
+        // Only this step erases from states_, so the state outlives the check; a reference is
+        // taken only for a resume, which may start routines and grow the list.
+        if (Ready(*states_[i], endOfFrame)) {
+            std::shared_ptr<RoutineState> s = states_[i];
             Resume(s);
         }
     }
@@ -192,6 +197,12 @@ void Scheduler::RunRoutineStep() {
     RunStep(false);
 }
 void Scheduler::RunEndOfFrameStep() {
+    // Most frames nothing waits for their end; skip the walk then. Ended routines are dropped
+    // by the next routine step instead.
+    if (!endOfFrameWaits_) {
+        return;
+    }
+    endOfFrameWaits_ = false;
     RunStep(true);
 }
 

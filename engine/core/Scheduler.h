@@ -51,6 +51,7 @@ private:
 
     const Time* time_;
     std::vector<std::shared_ptr<RoutineState>> states_;
+    bool endOfFrameWaits_ = false; ///< some wait for the end of a frame was set since the last one
 };
 
 } // namespace eng

@@ -4,11 +4,61 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
+#include <cstring>
+
 namespace eng {
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextStamp{1};
+
+// Bitwise, so that a rebuild happens exactly when recomputing could give other bits (NaNs, -0).
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
 
 Transform* Transform::parent() const {
     Object* p = owner_->parent();
     return p ? &p->transform() : nullptr;
+}
+
+const Transform::World& Transform::Cached() const {
+    const Transform* p = parent();
+    const World* pw = p ? &p->Cached() : nullptr;
+    const std::uint64_t parentStamp = p ? p->stamp_ : 0;
+    if (stamp_ != 0 && parentStamp == builtParentStamp_ && SameBits(localPosition, builtPosition_) &&
+        SameBits(localRotation, builtRotation_) && SameBits(localScale, builtScale_)) {
+        return world_;
+    }
+    const Mat4 local = LocalMatrix();
+    if (pw) {
+        world_.matrix = pw->matrix * local;
+        world_.rotation = pw->rotation * localRotation;
+        world_.scale = pw->scale * localScale;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation;
+        world_.scale = localScale;
+    }
+    builtPosition_ = localPosition;
+    builtRotation_ = localRotation;
+    builtScale_ = localScale;
+    builtParentStamp_ = parentStamp;
+    stamp_ = g_nextStamp.fetch_add(1, std::memory_order_relaxed);
+    inverseBuilt_ = false;
+    return world_;
+}
+
+const Mat4& Transform::CachedInverse() const {
+    const Mat4& m = Cached().matrix;
+    if (!inverseBuilt_) {
+        inverse_ = glm::inverse(m);
+        inverseBuilt_ = true;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -22,8 +72,7 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return parent() ? Cached().rotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -32,8 +81,7 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return parent() ? Cached().scale : localScale;
 }
 
 Mat4 Transform::LocalMatrix() const {
@@ -43,20 +91,19 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::LocalToWorld() const {
-    const Transform* p = parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    return Cached().matrix;
 }
 
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    return CachedInverse();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+    return Vec3(Cached().matrix * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+    return Vec3(CachedInverse() * Vec4(world, 1.0f));
 }
 
 } // namespace eng

@@ -3,14 +3,24 @@
 
 #include "engine/core/MathTypes.h"
 
+#include <cstdint>
+
 namespace eng {
 
 class Object;
 
 /// Every object has exactly one; world values are computed through the parent chain.
+///
+/// World values are cached. The local fields are plain members that game code writes directly, so
+/// the cache cannot be told of a change: instead each read compares the local values of this
+/// transform and its ancestors with the ones the cache was built from, and rebuilds only what
+/// changed. A rebuild gives the same bits as computing afresh.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
+    // Belongs to its object; a copy would share the cache's stamp.
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     Vec3 localPosition{0.0f};       ///< relative to the parent
     Quat localRotation{1, 0, 0, 0}; ///< relative to the parent
@@ -36,9 +46,38 @@ public:
     Object& object() const { return *owner_; }
     Transform* parent() const;
 
+    /// A number that changes whenever the world values may have: when a local value of this
+    /// transform or an ancestor changed, or the parent did. Lets shapes cache what they derive.
+    std::uint64_t WorldStamp() const {
+        Cached();
+        return stamp_;
+    }
+
 private:
     friend class Object;
+
+    /// World values of this transform as of its and its ancestors' local values now.
+    struct World {
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+    };
+    const World& Cached() const;
+    const Mat4& CachedInverse() const;
+
     Object* owner_;
+
+    // The cache and what it was built from. The stamp is unique across every transform and every
+    // rebuild, so a child can tell that its parent's world values changed (or that its parent is a
+    // different transform now) by comparing stamps.
+    mutable World world_;
+    mutable Mat4 inverse_{1.0f};
+    mutable Vec3 builtPosition_{0.0f};
+    mutable Quat builtRotation_{1, 0, 0, 0};
+    mutable Vec3 builtScale_{1.0f};
+    mutable std::uint64_t builtParentStamp_ = 0;
+    mutable std::uint64_t stamp_ = 0; ///< 0: never built
+    mutable bool inverseBuilt_ = false;
 };
 
 } // namespace eng

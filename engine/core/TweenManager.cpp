@@ -60,11 +60,12 @@ void TweenManager::Update(float scaledDelta) {
     }
     pending_.clear();
 
-    // Callbacks may add tweens (to pending_) and kill them (flags only), never reshape live_.
+    // Callbacks may add tweens (to pending_) and kill them (flags only), never reshape live_, so
+    // each node stays owned by the list while it runs: no reference count to touch per tween.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenNode> node = live_[i];
-        if (!Runs(node) || node->paused || (dt == 0.0 && node->started)) {
+        TweenNode* node = live_[i].get();
+        if (node->parent != nullptr || node->killed || node->paused || (dt == 0.0 && node->started)) {
             continue;
         }
         node->busy = true;

@@ -23,6 +23,9 @@ void World::DestroyAllNow() {
         }
     }
     startQueue_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    updatersDirty_ = true;
     objects_.clear();
     templates_.clear();
     owned_.clear();
@@ -154,6 +157,7 @@ void World::DoUnload(int sceneId) {
 // --- objects --------------------------------------------------------------------------------------
 
 Object& World::NewObject(std::string name, Object* parent, bool isTemplate) {
+    updatersDirty_ = true;
     auto obj = std::make_unique<Object>(*this, std::move(name));
     Object* o = obj.get();
     owned_.emplace(o, std::move(obj));
@@ -221,6 +225,7 @@ Object* World::CloneWithoutHooks(const Object& original, Object* parent) {
         o->components_.push_back(std::move(copy));
     }
     detail::ActiveCloneMap() = nullptr;
+    updatersDirty_ = true;
     return root;
 }
 
@@ -333,6 +338,7 @@ void World::DestroyTree(Object& o) {
 // --- lifecycle ------------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    updatersDirty_ = true;
     Object& o = c.object();
     if (o.isTemplate() || building()) {
         return;
@@ -402,33 +408,61 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunUpdates() {
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object* o = objects_[i];
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            if (o->destroyed_ || !o->activeInHierarchy_) {
-                break;
+void World::CollectUpdaters() {
+    // Same order as walking objects_ and their components: creation order, then attach order.
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Object* o : objects_) {
+        for (const auto& c : o->components_) {
+            if (!c->noUpdate_) {
+                updaters_.push_back(c.get());
             }
-            Component& c = *o->components_[k];
-            if (c.started_ && c.shown_ && !c.destroyed_) {
-                c.OnUpdate();
+            if (!c->noLateUpdate_) {
+                lateUpdaters_.push_back(c.get());
+            }
+        }
+    }
+    updatersDirty_ = false;
+}
+
+void World::RunUpdates() {
+    if (updatersDirty_) {
+        CollectUpdaters();
+    }
+    // Components attached during the loop have not started, so they would not run this frame
+    // anyway; nothing is freed before the end of the frame, so the pointers stay valid.
+    const std::size_t n = updaters_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component& c = *updaters_[i];
+        // The component's own flags first: they rule out most entries without a visit to the object.
+        if (!c.started_ || !c.shown_ || c.destroyed_ || c.noUpdate_) {
+            continue;
+        }
+        const Object* o = c.object_;
+        if (!o->destroyed_ && o->activeInHierarchy_) {
+            c.OnUpdate();
+            if (c.noUpdate_) {
+                updatersDirty_ = true; // its first call showed it has no update: drop it
             }
         }
     }
 }
 
 void World::RunLateUpdates() {
-    const std::size_t n = objects_.size();
+    if (updatersDirty_) {
+        CollectUpdaters();
+    }
+    const std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Object* o = objects_[i];
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            if (o->destroyed_ || !o->activeInHierarchy_) {
-                break;
-            }
-            Component& c = *o->components_[k];
-            if (c.started_ && c.shown_ && !c.destroyed_) {
-                c.OnLateUpdate();
+        Component& c = *lateUpdaters_[i];
+        if (!c.started_ || !c.shown_ || c.destroyed_ || c.noLateUpdate_) {
+            continue;
+        }
+        const Object* o = c.object_;
+        if (!o->destroyed_ && o->activeInHierarchy_) {
+            c.OnLateUpdate();
+            if (c.noLateUpdate_) {
+                updatersDirty_ = true;
             }
         }
     }
@@ -483,6 +517,7 @@ void World::FreeDestroyed() {
         return;
     }
     anyDestroyed_ = false;
+    updatersDirty_ = true;
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
     std::vector<Object*> dead;
     for (Object* o : objects_) {

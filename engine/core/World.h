@@ -149,6 +149,7 @@ private:
     void FreeDestroyed();
     Object* CloneWithoutHooks(const Object& original, Object* parent);
     void ShowNewObjects(std::size_t first);
+    void CollectUpdaters();
     Object* CloneTree(const Object& src, Object* parent, detail::CloneMap& map,
                       std::vector<std::pair<const Component*, Object*>>& comps);
 
@@ -168,6 +169,11 @@ private:
     std::vector<Object*> templates_; ///< template roots and their descendants
     std::vector<Component*> startQueue_;
     bool anyDestroyed_ = false;
+    // Components that may have an update or late update hook, in frame order; rebuilt when objects
+    // or components come or go, or when a component turns out to have neither hook.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool updatersDirty_ = true;
 };
 
 } // namespace eng
