@@ -16,7 +16,8 @@ struct ShapeHit {
 };
 
 /// A shape that the physics queries see while its object is shown. Shapes are closed: touching
-/// counts as overlapping.
+/// counts as overlapping. The queries below run inside a Transform::SteadyScope, so a shape must
+/// not change any transform while answering them.
 class Collider : public Component {
 public:
     bool enabled = true;    ///< a disabled collider is skipped by every query and trigger check

@@ -29,6 +29,7 @@ bool Physics::Accepts(const Collider& c, std::uint32_t layerMask, TriggerQuery t
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                             TriggerQuery triggers) const {
     std::vector<RaycastHit> hits;
+    const Transform::SteadyScope steady;
     for (Collider* c : colliders_) {
         if (!Accepts(*c, layerMask, triggers)) {
             continue;
@@ -45,6 +46,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                            TriggerQuery triggers) const {
     std::optional<RaycastHit> best;
+    const Transform::SteadyScope steady;
     for (Collider* c : colliders_) {
         if (!Accepts(*c, layerMask, triggers)) {
             continue;
@@ -66,6 +68,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
         return out;
     }
     const Bounds sphere = Bounds::FromCenterExtents(center, Vec3(radius));
+    const Transform::SteadyScope steady;
     for (Collider* c : colliders_) {
         if (Accepts(*c, layerMask, triggers) && c->bounds().Intersects(sphere) &&
             c->IntersectsSphere(center, radius)) {
@@ -86,6 +89,7 @@ void Physics::CheckTriggers() {
     now_.clear();
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered; // allocates only on an entry
     if (!triggers_.empty()) {
+        const Transform::SteadyScope steady; // shapes only: no game code runs until the notices
         // Each collider's box once per check, not once per trigger.
         boxes_.clear();
         for (Collider* c : colliders_) {

@@ -13,6 +13,10 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextStamp{1};
 
+// The open steady scope, 0 when none; ids are never reused.
+thread_local std::uint64_t t_scope = 0;
+thread_local std::uint64_t t_lastScope = 0;
+
 // Bitwise, so that a rebuild happens exactly when recomputing could give other bits (NaNs, -0).
 template <class T> bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -25,7 +29,24 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::SteadyScope::SteadyScope() : outer_(t_scope == 0) {
+    if (outer_) {
+        t_scope = ++t_lastScope;
+    }
+}
+
+Transform::SteadyScope::~SteadyScope() {
+    if (outer_) {
+        t_scope = 0;
+    }
+}
+
 const Transform::World& Transform::Cached() const {
+    const std::uint64_t scope = t_scope;
+    if (scope != 0 && checkedInScope_ == scope) {
+        return world_;
+    }
+    checkedInScope_ = scope;
     const Transform* p = parent();
     const World* pw = p ? &p->Cached() : nullptr;
     const std::uint64_t parentStamp = p ? p->stamp_ : 0;

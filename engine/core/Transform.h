@@ -46,6 +46,20 @@ public:
     Object& object() const { return *owner_; }
     Transform* parent() const;
 
+    /// While one exists, engine code promises to change no transform, so each transform is checked
+    /// against its local values at most once: shared ancestors of many colliders are walked once
+    /// per physics query instead of once per collider. Never hold one across game code.
+    class SteadyScope {
+    public:
+        SteadyScope();
+        ~SteadyScope();
+        SteadyScope(const SteadyScope&) = delete;
+        SteadyScope& operator=(const SteadyScope&) = delete;
+
+    private:
+        bool outer_;
+    };
+
     /// A number that changes whenever the world values may have: when a local value of this
     /// transform or an ancestor changed, or the parent did. Lets shapes cache what they derive.
     std::uint64_t WorldStamp() const {
@@ -76,7 +90,8 @@ private:
     mutable Quat builtRotation_{1, 0, 0, 0};
     mutable Vec3 builtScale_{1.0f};
     mutable std::uint64_t builtParentStamp_ = 0;
-    mutable std::uint64_t stamp_ = 0; ///< 0: never built
+    mutable std::uint64_t stamp_ = 0;          ///< 0: never built
+    mutable std::uint64_t checkedInScope_ = 0; ///< the steady scope that last checked this one
     mutable bool inverseBuilt_ = false;
 };
 

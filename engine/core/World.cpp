@@ -360,6 +360,10 @@ void World::ShowComponent(Component& c) {
         }
     }
     c.shown_ = true;
+    updatersDirty_ = true;
+    if (c.started_) {
+        startedShown_ = true;
+    }
     c.OnShow();
     if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
         c.startQueued_ = true;
@@ -410,62 +414,79 @@ void World::RunPendingStarts() {
 
 void World::CollectUpdaters() {
     // Same order as walking objects_ and their components: creation order, then attach order.
+    // Hidden components wait outside the lists; showing one marks them for a rebuild.
     updaters_.clear();
     lateUpdaters_.clear();
-    for (Object* o : objects_) {
-        for (const auto& c : o->components_) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const auto& comps = objects_[i]->components_;
+        for (std::size_t k = 0; k < comps.size(); ++k) {
+            Component* c = comps[k].get();
+            if (!c->shown_ || c->destroyed_) {
+                continue;
+            }
+            const Slot slot{c, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k)};
             if (!c->noUpdate_) {
-                updaters_.push_back(c.get());
+                updaters_.push_back(slot);
             }
             if (!c->noLateUpdate_) {
-                lateUpdaters_.push_back(c.get());
+                lateUpdaters_.push_back(slot);
             }
         }
     }
     updatersDirty_ = false;
+    startedShown_ = false;
+}
+
+template <bool Late> void World::RunHooks() {
+    if (updatersDirty_) {
+        CollectUpdaters();
+    }
+    // Objects made during the walk are not visited, as they were not when the walk went over
+    // objects_ itself; their components have not started anyway. Nothing is freed, and objects_
+    // and the component lists only grow, before the end of the frame: slots stay valid.
+    const std::vector<Slot>& list = Late ? lateUpdaters_ : updaters_;
+    const auto objectCount = static_cast<std::uint32_t>(objects_.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Slot slot = list[i];
+        if (slot.object >= objectCount) {
+            break;
+        }
+        Component& c = *slot.component;
+        bool& none = Late ? c.noLateUpdate_ : c.noUpdate_;
+        // The component's own flags first: they rule out most entries without a visit to the object.
+        if (!c.started_ || !c.shown_ || c.destroyed_ || none) {
+            continue;
+        }
+        const Object* o = c.object_;
+        if (o->destroyed_ || !o->activeInHierarchy_) {
+            continue;
+        }
+        if constexpr (Late) {
+            c.OnLateUpdate();
+        } else {
+            c.OnUpdate();
+        }
+        if (none) {
+            updatersDirty_ = true; // its first call showed it has no such hook: drop it
+        }
+        if (startedShown_) {
+            // A started component came back into view: it still runs this frame if it comes later.
+            CollectUpdaters();
+            const auto later =
+                std::upper_bound(list.begin(), list.end(), slot, [](const Slot& a, const Slot& b) {
+                    return a.object != b.object ? a.object < b.object : a.index < b.index;
+                });
+            i = static_cast<std::size_t>(later - list.begin()) - 1;
+        }
+    }
 }
 
 void World::RunUpdates() {
-    if (updatersDirty_) {
-        CollectUpdaters();
-    }
-    // Components attached during the loop have not started, so they would not run this frame
-    // anyway; nothing is freed before the end of the frame, so the pointers stay valid.
-    const std::size_t n = updaters_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component& c = *updaters_[i];
-        // The component's own flags first: they rule out most entries without a visit to the object.
-        if (!c.started_ || !c.shown_ || c.destroyed_ || c.noUpdate_) {
-            continue;
-        }
-        const Object* o = c.object_;
-        if (!o->destroyed_ && o->activeInHierarchy_) {
-            c.OnUpdate();
-            if (c.noUpdate_) {
-                updatersDirty_ = true; // its first call showed it has no update: drop it
-            }
-        }
-    }
+    RunHooks<false>();
 }
 
 void World::RunLateUpdates() {
-    if (updatersDirty_) {
-        CollectUpdaters();
-    }
-    const std::size_t n = lateUpdaters_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component& c = *lateUpdaters_[i];
-        if (!c.started_ || !c.shown_ || c.destroyed_ || c.noLateUpdate_) {
-            continue;
-        }
-        const Object* o = c.object_;
-        if (!o->destroyed_ && o->activeInHierarchy_) {
-            c.OnLateUpdate();
-            if (c.noLateUpdate_) {
-                updatersDirty_ = true;
-            }
-        }
-    }
+    RunHooks<true>();
 }
 
 void World::RunEndOfFrame(double scaledTime) {

@@ -5,6 +5,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +151,7 @@ private:
     Object* CloneWithoutHooks(const Object& original, Object* parent);
     void ShowNewObjects(std::size_t first);
     void CollectUpdaters();
+    template <bool Late> void RunHooks();
     Object* CloneTree(const Object& src, Object* parent, detail::CloneMap& map,
                       std::vector<std::pair<const Component*, Object*>>& comps);
 
@@ -169,11 +171,18 @@ private:
     std::vector<Object*> templates_; ///< template roots and their descendants
     std::vector<Component*> startQueue_;
     bool anyDestroyed_ = false;
-    // Components that may have an update or late update hook, in frame order; rebuilt when objects
-    // or components come or go, or when a component turns out to have neither hook.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    // Shown components that may have an update (late update) hook, in frame order, with their
+    // places in objects_ and the object's components; rebuilt when objects or components come or
+    // go, when one is shown, or when one turns out to have no such hook.
+    struct Slot {
+        Component* component;
+        std::uint32_t object;
+        std::uint32_t index;
+    };
+    std::vector<Slot> updaters_;
+    std::vector<Slot> lateUpdaters_;
     bool updatersDirty_ = true;
+    bool startedShown_ = false; ///< a component that had started was shown again since the rebuild
 };
 
 } // namespace eng

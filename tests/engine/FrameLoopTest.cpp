@@ -86,6 +86,13 @@ TEST_F(FrameLoopTest, ChangesMadeByAnEarlierUpdateApplyLaterInTheSameFrame) {
     EXPECT_EQ(Frame(), (Calls{"a", "c"}));
     a.onUpdate = [&](Ticker&) { b.object().SetActive(true); };
     EXPECT_EQ(Frame(), (Calls{"a", "b", "c"}));
+    // One earlier in the order has had its turn: it waits for the next frame.
+    a.onUpdate = nullptr;
+    a.object().SetActive(false);
+    c.onUpdate = [&](Ticker&) { a.object().SetActive(true); };
+    EXPECT_EQ(Frame(), (Calls{"b", "c"}));
+    c.onUpdate = nullptr;
+    EXPECT_EQ(Frame(), (Calls{"a", "b", "c"}));
 
     // Destroying or hiding a later one: it does not.
     a.onUpdate = [&](Ticker&) { tw.world().Destroy(c); };
