@@ -6,6 +6,7 @@
 #include "content/DailyRewardContent.h"
 #include "content/GameAssets.h"
 #include "content/ItemsContent.h"
+#include "content/SettingsContent.h"
 #include "content/SoundContent.h"
 #include "content/UiKit.h"
 #include "engine/core/Button.h"
@@ -138,6 +139,8 @@ HomeSceneParts BuildHomeScene(eng::World& world) {
     popupCanvas.AddComponent<eng::RectTransform>();
     popupCanvas.AddComponent<eng::Canvas>().sortOrder = kPopupCanvasOrder;
     eng::Object& popup = ForceUpdatePopup(world, popupCanvas);
+    // Sound, music and vibration can be switched from the home screen too.
+    SettingsContent::BuildHomePanel(world, *parts.settingsButton);
     parts.forceUpdatePopup = &popup;
     controller.forceUpdatePopup = &popup;
     return parts;

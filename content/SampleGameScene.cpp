@@ -45,6 +45,8 @@ const Vec2 kBottomLeft{0.0f, 0.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Vec2 kBottomRight{1.0f, 0.0f};
 
+const eng::Vec4 kTopBand{0.06f, 0.12f, 0.24f, 0.45f}; ///< behind the top bar
+
 eng::Image& Picture(eng::Object& o, const char* sprite, eng::Vec4 tint = eng::Vec4(1.0f)) {
     auto& image = o.AddComponent<eng::Image>();
     image.sprite = GameAssets::SpriteAsset(sprite);
@@ -122,6 +124,17 @@ void MakeLevelController(eng::World& world, GameSceneParts& parts) {
 void MakeHud(eng::World& world, GameSceneParts& parts) {
     eng::Object& hud = CanvasRoot(world, "HUD", 0);
     eng::Object& bar = Stretched(world, hud, "TopBar");
+    // A dark band behind the white labels and icons keeps them readable over a snow-white or a
+    // sandy island. It takes no presses.
+    eng::Object& band = world.CreateObject("Band", &bar);
+    auto& bandRect = band.AddComponent<eng::RectTransform>();
+    bandRect.anchorMin = Vec2(0.0f, 1.0f);
+    bandRect.anchorMax = Vec2(1.0f, 1.0f);
+    bandRect.pivot = Vec2(0.5f, 1.0f);
+    bandRect.sizeDelta = Vec2(0.0f, 265.0f); // just below the coin balance
+    auto& bandImage = band.AddComponent<eng::Image>();
+    bandImage.color = kTopBand;
+    bandImage.raycastTarget = false;
 
     LevelManager& level = *parts.level;
     level.pauseButton =

@@ -72,10 +72,10 @@ void GlowOnFastForward(SettingsContent::Parts& out, GameSceneParts& scene) {
     out.fastForwardGlow = &button->AddComponent<UIGlow>();
 }
 
-} // namespace
-
-SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts& scene) {
-    Parts out;
+/// The canvas, the panel and its toggles and buttons; the exit home only where there is a home to
+/// go back to.
+SettingsContent::Parts BuildPanel(eng::World& world, bool withHomeButton) {
+    SettingsContent::Parts out;
     eng::Object& canvas = world.CreateObject("SettingsCanvas");
     canvas.AddComponent<eng::RectTransform>();
     canvas.AddComponent<eng::Canvas>().sortOrder = kSettingsCanvasOrder;
@@ -110,9 +110,11 @@ SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts&
     Bind(LabelledButton(world, panel, "ResumeBtn", "button_green", "RESUME", Vec2(0.0f, -210.0f),
                         Vec2(480.0f, 130.0f)),
          settings, &SettingsPopup::CloseSettings);
-    Bind(LabelledButton(world, panel, "HomeBtn", "button_orange", "HOME", Vec2(0.0f, -350.0f),
-                        Vec2(480.0f, 130.0f)),
-         settings, &SettingsPopup::ExitToHome);
+    if (withHomeButton) {
+        Bind(LabelledButton(world, panel, "HomeBtn", "button_orange", "HOME", Vec2(0.0f, -350.0f),
+                            Vec2(480.0f, 130.0f)),
+             settings, &SettingsPopup::ExitToHome);
+    }
 
     // The frame-rate display sits on the always-shown canvas, so it measures from the scene's start
     // and keeps counting while the game is frozen; its label shows only inside the open panel.
@@ -121,6 +123,14 @@ SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts&
                          look::kPanelText);
     out.fps = &fps;
     root.SetActive(false);
+    return out;
+}
+
+} // namespace
+
+SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts& scene) {
+    Parts out = BuildPanel(world, true);
+    SettingsPopup& settings = *out.settings;
 
     eng::Object* openObject = scene.hud ? scene.hud->Find("TopBar/SettingsButton") : nullptr;
     eng::Button* open = openObject ? openObject->GetComponent<eng::Button>() : nullptr;
@@ -131,6 +141,12 @@ SettingsContent::Parts SettingsContent::Build(eng::World& world, GameSceneParts&
     }
 
     GlowOnFastForward(out, scene);
+    return out;
+}
+
+SettingsContent::Parts SettingsContent::BuildHomePanel(eng::World& world, eng::Button& open) {
+    Parts out = BuildPanel(world, false);
+    Bind(open, *out.settings, &SettingsPopup::OpenSettings);
     return out;
 }
 

@@ -2,8 +2,9 @@
 #pragma once
 
 namespace eng {
+class Button;
 class World;
-}
+} // namespace eng
 
 class FPSDisplay;
 class SettingsPopup;
@@ -26,6 +27,8 @@ public:
 
     /// Call after the HUD and the in-game buttons are made.
     static Parts Build(eng::World& world, GameSceneParts& scene);
+    /// The same panel for the home screen, opened by `open`; it has no exit home.
+    static Parts BuildHomePanel(eng::World& world, eng::Button& open);
 };
 
 } // namespace content

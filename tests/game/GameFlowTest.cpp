@@ -9,9 +9,13 @@
 #include "Scripts/ShopManager/ShopManager.h"
 #include "Scripts/UI/DayUI.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Image.h"
 #include "engine/core/Material.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng::testkit {
 namespace {
@@ -187,6 +191,21 @@ TEST_F(GameFlow, TheShopOpenedFromALevelClosesOverAPlayableLevel) {
     EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 75 + level().CollectedCoinsThisLevel());
 }
 
+TEST_F(GameFlow, TheHomeScreensSettingsButtonOpensAPanelThatCloses) {
+    prefs().SetInt(PrefKeys::Music, 1);
+    Launch();
+    ClaimTheDailyReward();
+    PressOn("HomeCanvas/TopBar/SettingsButton");
+    ASSERT_TRUE(Shown("SettingsPanel")) << "the button opens the settings";
+    EXPECT_FALSE(Shown("SettingsPanel/Panel/HomeBtn")) << "no way home from the home screen";
+    PressOn("SettingsPanel/Panel/MusicToggle");
+    EXPECT_EQ(Saved().GetInt(PrefKeys::Music, -1), 0);
+    PressOn("SettingsPanel/Panel/ResumeBtn");
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_EQ(Time::Get().timeScale, 1.0f);
+    Play();
+}
+
 /// What the level shows of a world: the first cell's slab, the island, the water and the view's
 /// background beyond it.
 struct WorldView {
@@ -232,6 +251,32 @@ TEST_F(WorldLooks, EachWorldDressesCellsGroundAndWaterInColoursOfItsOwn) {
     const WorldView again = PlayWorld(0);
     EXPECT_EQ(again.cell, views[0].cell);
     EXPECT_EQ(again.water, views[0].water);
+}
+
+/// WCAG relative luminance of an sRGB colour.
+float Luminance(Vec4 c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.x) + 0.7152f * lin(c.y) + 0.0722f * lin(c.z);
+}
+float Contrast(Vec4 a, Vec4 b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(WorldLooks, TheTopBarStaysReadableOverEveryIsland) {
+    prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    for (int world : {0, 1, 2, 3}) {
+        const WorldView view = PlayWorld(world);
+        const Image* band = Shown("TopBar/Band") ? Shown("TopBar/Band")->GetComponent<Image>() : nullptr;
+        ASSERT_NE(band, nullptr) << "the top bar has a backdrop";
+        // What lies behind the labels: the band over the island, the worst case on a phone held close.
+        const float a = band->color.w;
+        const Vec4 behind = a * band->color + (1.0f - a) * view.ground;
+        for (const char* label : {"LevelCounter", "LevelCaption", "TotalCoinCounter"}) {
+            const Text* text = Shown(label)->GetComponent<Text>();
+            EXPECT_GE(Contrast(text->color, behind), 3.0f) << label << " in world " << world;
+        }
+    }
 }
 
 } // namespace
