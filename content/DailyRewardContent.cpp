@@ -54,7 +54,7 @@ eng::Object& MakeDayCell(eng::World& world) {
 
     eng::Object& locked = world.CreateObject("Locked", &cell);
     Stretch(locked);
-    Picture(locked, "", kLockShade);
+    Picture(locked, "button_white", kLockShade); // the cell's own rounded face, shaded
     Picture(Node(world, locked, "LockIcon", Vec2(-110.0f, 0.0f), Vec2(110.0f), Vec2(1.0f, 0.5f)), "lock");
     day.lockedObject = &locked;
 
