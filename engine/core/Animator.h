@@ -13,7 +13,7 @@
 namespace eng {
 
 /// Data only. A trigger stays set until it is reset or consumed by whatever plays the animation.
-class Animator : public Behaviour<Animator> {
+class Animator final : public Behaviour<Animator> {
 public:
     /// The most recent calls kept in history(); older ones are dropped (triggers can be set every
     /// frame for a long time).

@@ -9,7 +9,7 @@ namespace eng {
 /// Sound runs on real time: it goes on while the time scale is 0. Hiding or destroying the player
 /// stops it. The clip, volume and loop flag are read at Play; volume changes also reach a voice
 /// that plays. A copy starts silent.
-class AudioPlayer : public Behaviour<AudioPlayer> {
+class AudioPlayer final : public Behaviour<AudioPlayer> {
 public:
     AudioClipPtr clip;   ///< what Play plays
     float volume = 1.0f; ///< 0..1, scaled by the listener volume

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace eng {
 
@@ -120,10 +121,10 @@ Vec3 BoxCollider::ClosestPoint(const Vec3& p) const {
 }
 
 bool BoxCollider::Intersects(const Collider& other) const {
-    const auto* ob = dynamic_cast<const BoxCollider*>(&other);
-    if (ob == nullptr) {
+    if (typeid(other) != typeid(BoxCollider)) { // final: no other type is a box
         return Collider::Intersects(other);
     }
+    const auto* ob = static_cast<const BoxCollider*>(&other);
     // Separating axis test: the three face normals of each box and the nine edge cross products.
     const OrientedBox& a = Cached().box;
     const OrientedBox& b = ob->Cached().box;

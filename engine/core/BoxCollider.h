@@ -7,7 +7,7 @@
 
 namespace eng {
 
-class BoxCollider : public Behaviour<BoxCollider, Collider> {
+class BoxCollider final : public Behaviour<BoxCollider, Collider> {
 public:
     Vec3 center{0.0f}; ///< box centre in the object's local space
     Vec3 size{1.0f};   ///< edge lengths in the object's local space

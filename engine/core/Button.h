@@ -7,7 +7,7 @@
 namespace eng {
 
 /// Clicked by a press inside its rect when it is the topmost element there (see UiSystem).
-class Button : public Behaviour<Button> {
+class Button final : public Behaviour<Button> {
 public:
     /// A non-interactable button still catches presses, but they do nothing.
     bool interactable = true;

@@ -11,7 +11,7 @@ namespace eng {
 /// Looks along its object's forward (+z local) with y up, in the engine's left-handed frame. Screen
 /// points are pixels with the origin at the bottom left; without an explicit size the running
 /// engine's screen is used. Position and rotation come from the object; its scale is ignored.
-class Camera : public Behaviour<Camera> {
+class Camera final : public Behaviour<Camera> {
 public:
     float fieldOfView = 60.0f;               ///< vertical, degrees
     float nearClip = 0.3f;                   ///< world units

@@ -13,7 +13,7 @@ class RectTransform;
 /// resolution and scaled to pixels so that the reference area fits the screen; the spare room on
 /// the other axis widens the canvas area. Canvases draw (and take presses) in order of sortOrder,
 /// then of creation: later ones on top. A canvas below another canvas is a root of its own.
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
 public:
     Vec2 referenceResolution{1080.0f, 1920.0f}; ///< canvas units that must fit the screen
     int sortOrder = 0;                          ///< higher draws on top

@@ -18,7 +18,7 @@ enum class GridConstraint {
 /// RectTransform is anchored at the top left and given the cell size; other children are skipped.
 /// The UI lays grids out before every press test and every drawing (UiSystem::ForceUpdateCanvases);
 /// ForceRebuild does it at once, for code that reads the cells' places in the same frame.
-class GridLayout : public Behaviour<GridLayout> {
+class GridLayout final : public Behaviour<GridLayout> {
 public:
     Vec2 cellSize{100.0f, 100.0f};                        ///< local units
     Vec2 spacing{0.0f, 0.0f};                             ///< between columns (x) and rows (y)

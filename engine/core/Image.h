@@ -8,7 +8,7 @@
 namespace eng {
 
 /// Fills the rect of its object's RectTransform; without a sprite it draws a plain tinted rect.
-class Image : public Behaviour<Image> {
+class Image final : public Behaviour<Image> {
 public:
     SpritePtr sprite;                   ///< null draws the colour alone
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f}; ///< tint RGBA 0..1; fades change the alpha

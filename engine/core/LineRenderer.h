@@ -8,7 +8,7 @@
 namespace eng {
 
 /// Data only: the backend draws it while its object is shown and it is enabled.
-class LineRenderer : public Behaviour<LineRenderer> {
+class LineRenderer final : public Behaviour<LineRenderer> {
 public:
     std::vector<Vec3> points;           ///< in order
     bool useWorldSpace = true;          ///< false: points are local to the object

@@ -10,7 +10,7 @@
 namespace eng {
 
 /// Data only: the backend draws it while its object is shown and it is enabled.
-class MeshRenderer : public Behaviour<MeshRenderer> {
+class MeshRenderer final : public Behaviour<MeshRenderer> {
 public:
     std::shared_ptr<Mesh> mesh;               ///< geometry; null draws nothing
     std::shared_ptr<Material> sharedMaterial; ///< shared with every renderer holding the same record

@@ -4,10 +4,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -120,7 +122,13 @@ private:
         if (c == nullptr || IsComponentDestroyed(c)) {
             return nullptr;
         }
-        return dynamic_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final class, so the exact type answers, far cheaper than a
+            // walk of the hierarchy.
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
     static bool IsComponentDestroyed(const Component* c);
     void Attach(std::unique_ptr<Component> c);
@@ -133,6 +141,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     detail::HandlePtr handle_;
     int sceneId_ = -1;
+    std::uint32_t worldIndex_ = 0; ///< place in the world's list of scene objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -7,7 +7,7 @@ namespace eng {
 
 /// Data only: the backend draws the particles from these settings and elapsed(). Runs on scaled
 /// time, so it stands still while the time scale is 0. A copy starts idle.
-class ParticleEffect : public Behaviour<ParticleEffect> {
+class ParticleEffect final : public Behaviour<ParticleEffect> {
 public:
     int count = 30;                          ///< particles per play
     Vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f}; ///< colour when a particle is born

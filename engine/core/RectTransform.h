@@ -17,7 +17,7 @@ class Canvas;
 ///
 /// The parent is the nearest ancestor with a RectTransform, or the canvas area at the root. The
 /// object carrying the Canvas always covers the whole canvas area, whatever its own fields say.
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
 public:
     Vec2 anchoredPosition{0.0f}; ///< pivot offset from the anchor point, parent units
     Vec2 sizeDelta{100.0f};      ///< size beyond what the anchors span, parent units

@@ -14,7 +14,7 @@ class RectTransform;
 /// vertically 0 the bottom end and 1 the top end. On an axis where the content fits inside the
 /// viewport nothing can scroll: setting does nothing and reading gives the start end (horizontal
 /// 0, vertical 1). Everything below the scroll view's object is clipped to the viewport.
-class ScrollView : public Behaviour<ScrollView> {
+class ScrollView final : public Behaviour<ScrollView> {
 public:
     Ref<RectTransform> content;  ///< the rect that moves
     Ref<RectTransform> viewport; ///< the visible window; unset: this object's own rect

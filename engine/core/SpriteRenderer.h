@@ -8,7 +8,7 @@ namespace eng {
 
 /// Data only: the backend draws the sprite as a quad in the object's local x-y plane, centred on
 /// the object, while its object is shown and it is enabled.
-class SpriteRenderer : public Behaviour<SpriteRenderer> {
+class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
     SpritePtr sprite;                   ///< null draws a plain quad in the colour
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f}; ///< tint multiplied with the sprite

@@ -12,7 +12,7 @@ namespace eng {
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 /// Drawn inside the rect of its object's RectTransform; never takes clicks.
-class Text : public Behaviour<Text> {
+class Text final : public Behaviour<Text> {
 public:
     std::string text;                                ///< the label's characters, UTF-8
     float fontSize = 36.0f;                          ///< canvas units

@@ -13,30 +13,33 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 
 namespace eng {
 
 namespace {
 
-bool TakesPresses(const Object& o) {
-    if (o.GetComponent<Button>() != nullptr) {
-        return true;
-    }
-    for (const Image* img : o.GetComponents<Image>()) {
-        if (img->raycastTarget) {
+// Whether a live component of type T passes the test; walks the list in place, with no copy.
+template <class T, class Pred> bool AnyLive(const Object& o, Pred pred) {
+    static_assert(std::is_final_v<T>, "the exact type decides");
+    for (const auto& c : o.components()) {
+        if (!c->destroyed() && typeid(*c) == typeid(T) && pred(static_cast<const T&>(*c))) {
             return true;
         }
     }
     return false;
 }
 
-bool HiddenFromPresses(const Object& o) {
-    for (const OpacityGroup* g : o.GetComponents<OpacityGroup>()) {
-        if (!g->blocksClicks) {
-            return true;
-        }
+bool TakesPresses(const Object& o) {
+    if (o.GetComponent<Button>() != nullptr) {
+        return true;
     }
-    return false;
+    return AnyLive<Image>(o, [](const Image& img) { return img.raycastTarget; });
+}
+
+bool HiddenFromPresses(const Object& o) {
+    return AnyLive<OpacityGroup>(o, [](const OpacityGroup& g) { return !g.blocksClicks; });
 }
 
 // Depth first in drawing order; the last element found is the topmost one.

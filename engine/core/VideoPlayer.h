@@ -12,7 +12,7 @@ class Image;
 /// Like a decoder, the player is not ready the moment it is asked to play: Play() starts the
 /// preparation, which ends at a later update, and playback begins then. Playback runs on scaled
 /// time and draws the current frame into targetImage.
-class VideoPlayer : public Behaviour<VideoPlayer> {
+class VideoPlayer final : public Behaviour<VideoPlayer> {
 public:
     VideoClipPtr clip;      ///< what is played; without one the player never becomes prepared
     Ref<Image> targetImage; ///< where frames are drawn; may be absent

@@ -25,7 +25,7 @@ void World::DestroyAllNow() {
     startQueue_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
-    updatersDirty_ = true;
+    dirtyFrom_ = 0;
     objects_.clear();
     templates_.clear();
     owned_.clear();
@@ -157,7 +157,6 @@ void World::DoUnload(int sceneId) {
 // --- objects --------------------------------------------------------------------------------------
 
 Object& World::NewObject(std::string name, Object* parent, bool isTemplate) {
-    updatersDirty_ = true;
     auto obj = std::make_unique<Object>(*this, std::move(name));
     Object* o = obj.get();
     owned_.emplace(o, std::move(obj));
@@ -172,7 +171,9 @@ Object& World::NewObject(std::string name, Object* parent, bool isTemplate) {
     if (isTemplate) {
         templates_.push_back(o);
     } else {
+        o->worldIndex_ = static_cast<std::uint32_t>(objects_.size());
         objects_.push_back(o);
+        MarkDirty(*o);
     }
     return *o;
 }
@@ -223,9 +224,9 @@ Object* World::CloneWithoutHooks(const Object& original, Object* parent) {
         copy->handle_ = map.map[c->handle_.get()];
         copy->handle_->component = copy.get();
         o->components_.push_back(std::move(copy));
+        MarkDirty(*o);
     }
     detail::ActiveCloneMap() = nullptr;
-    updatersDirty_ = true;
     return root;
 }
 
@@ -338,8 +339,8 @@ void World::DestroyTree(Object& o) {
 // --- lifecycle ------------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
-    updatersDirty_ = true;
     Object& o = c.object();
+    MarkDirty(o);
     if (o.isTemplate() || building()) {
         return;
     }
@@ -360,7 +361,7 @@ void World::ShowComponent(Component& c) {
         }
     }
     c.shown_ = true;
-    updatersDirty_ = true;
+    MarkDirty(*c.object_);
     if (c.started_) {
         startedShown_ = true;
     }
@@ -415,9 +416,13 @@ void World::RunPendingStarts() {
 void World::CollectUpdaters() {
     // Same order as walking objects_ and their components: creation order, then attach order.
     // Hidden components wait outside the lists; showing one marks them for a rebuild.
-    updaters_.clear();
-    lateUpdaters_.clear();
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const std::size_t from = dirtyFrom_;
+    for (std::vector<Slot>* list : {&updaters_, &lateUpdaters_}) {
+        const auto cut = std::lower_bound(list->begin(), list->end(), from,
+                                          [](const Slot& s, std::size_t index) { return s.object < index; });
+        list->erase(cut, list->end());
+    }
+    for (std::size_t i = from; i < objects_.size(); ++i) {
         const auto& comps = objects_[i]->components_;
         for (std::size_t k = 0; k < comps.size(); ++k) {
             Component* c = comps[k].get();
@@ -433,12 +438,12 @@ void World::CollectUpdaters() {
             }
         }
     }
-    updatersDirty_ = false;
+    dirtyFrom_ = kClean;
     startedShown_ = false;
 }
 
 template <bool Late> void World::RunHooks() {
-    if (updatersDirty_) {
+    if (dirtyFrom_ != kClean) {
         CollectUpdaters();
     }
     // Objects made during the walk are not visited, as they were not when the walk went over
@@ -467,7 +472,7 @@ template <bool Late> void World::RunHooks() {
             c.OnUpdate();
         }
         if (none) {
-            updatersDirty_ = true; // its first call showed it has no such hook: drop it
+            MarkDirty(*o); // its first call showed it has no such hook: drop it
         }
         if (startedShown_) {
             // A started component came back into view: it still runs this frame if it comes later.
@@ -538,17 +543,26 @@ void World::FreeDestroyed() {
         return;
     }
     anyDestroyed_ = false;
-    updatersDirty_ = true;
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
     std::vector<Object*> dead;
-    for (Object* o : objects_) {
+    std::size_t first = kClean; // objects before it keep their places and components
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object* o = objects_[i];
         if (o->destroyed_) {
             dead.push_back(o);
-        } else {
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            first = std::min(first, i);
+        } else if (std::erase_if(o->components_,
+                                 [](const std::unique_ptr<Component>& c) { return c->destroyed_; }) != 0) {
+            first = std::min(first, i);
         }
     }
     std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
+    if (first != kClean) {
+        for (std::size_t i = first; i < objects_.size(); ++i) {
+            objects_[i]->worldIndex_ = static_cast<std::uint32_t>(i);
+        }
+        MarkDirty(first);
+    }
     for (Object* o : dead) {
         owned_.erase(o);
     }

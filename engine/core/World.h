@@ -5,6 +5,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,6 +152,13 @@ private:
     Object* CloneWithoutHooks(const Object& original, Object* parent);
     void ShowNewObjects(std::size_t first);
     void CollectUpdaters();
+    /// The update lists need a fresh look from this place in objects_ on.
+    void MarkDirty(std::size_t from) { dirtyFrom_ = std::min(dirtyFrom_, from); }
+    void MarkDirty(const Object& o) {
+        if (!o.isTemplate_) {
+            MarkDirty(o.worldIndex_);
+        }
+    }
     template <bool Late> void RunHooks();
     Object* CloneTree(const Object& src, Object* parent, detail::CloneMap& map,
                       std::vector<std::pair<const Component*, Object*>>& comps);
@@ -172,8 +180,9 @@ private:
     std::vector<Component*> startQueue_;
     bool anyDestroyed_ = false;
     // Shown components that may have an update (late update) hook, in frame order, with their
-    // places in objects_ and the object's components; rebuilt when objects or components come or
-    // go, when one is shown, or when one turns out to have no such hook.
+    // places in objects_ and the object's components. Rebuilt from the first object touched when
+    // objects or components come or go, when one is shown, or when one turns out to have no such
+    // hook: most changes concern objects made late, so the rebuild is short.
     struct Slot {
         Component* component;
         std::uint32_t object;
@@ -181,7 +190,8 @@ private:
     };
     std::vector<Slot> updaters_;
     std::vector<Slot> lateUpdaters_;
-    bool updatersDirty_ = true;
+    static constexpr std::size_t kClean = static_cast<std::size_t>(-1);
+    std::size_t dirtyFrom_ = 0; ///< kClean when the lists are up to date
     bool startedShown_ = false; ///< a component that had started was shown again since the rebuild
 };
 

@@ -68,6 +68,20 @@ TEST_F(FrameLoopTest, UpdatesKeepCreationOrderAsComponentsComeAndGo) {
     Object& e = tw.world().Instantiate(*tw.world().Find("a"));
     e.GetComponent<Ticker>()->label = "e";
     EXPECT_EQ(Frame(), (Calls{"a", "c", "d", "e"}));
+
+    // After an early object is freed, changes to the later ones still land in their places.
+    tw.world().Destroy(*tw.world().Find("a"));
+    Frame();
+    tw.world().Find("c")->AddComponent<Ticker>().label = "c2";
+    EXPECT_EQ(Frame(), (Calls{"c", "c2", "d", "e"}));
+    tw.world().Find("d")->SetActive(false);
+    EXPECT_EQ(Frame(), (Calls{"c", "c2", "e"}));
+    tw.world().Find("c")->SetActive(false);
+    Ticker& eTicker = *e.GetComponent<Ticker>();
+    EXPECT_EQ(Frame(), (Calls{"e"}));
+    eTicker.label = "e!";
+    e.AddComponent<Ticker>().label = "e2";
+    EXPECT_EQ(Frame(), (Calls{"e!", "e2"}));
 }
 
 TEST_F(FrameLoopTest, AComponentAddedByAStartUpdatesInThatFrame) {
