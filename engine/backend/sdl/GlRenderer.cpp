@@ -129,6 +129,24 @@ float Hash01(std::uint32_t x) {
     return static_cast<float>(x & 0xFFFFFFu) / static_cast<float>(0x1000000);
 }
 
+/// A vertex array over one buffer of vertices laid out as position, texture coordinate, colour.
+template <class Vertex> void MakeVertexArray(GLuint& vao, GLuint& vbo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    constexpr GLint positionSize = static_cast<GLint>(sizeof(Vertex::position) / sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
 } // namespace
 
 GlRenderer::GlRenderer(std::filesystem::path assetDirectory, std::filesystem::path fontDirectory)
@@ -156,33 +174,8 @@ bool GlRenderer::Init(std::string& error) {
         !uiProgram_.Build(kUiVertex, kTexturedFragment, error)) {
         return false;
     }
-    glGenVertexArrays(1, &blendVao_);
-    glGenBuffers(1, &blendVbo_);
-    glBindVertexArray(blendVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlendVertex),
-                          reinterpret_cast<void*>(offsetof(BlendVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BlendVertex),
-                          reinterpret_cast<void*>(offsetof(BlendVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BlendVertex),
-                          reinterpret_cast<void*>(offsetof(BlendVertex, color)));
-
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    MakeVertexArray<BlendVertex>(blendVao_, blendVbo_);
+    MakeVertexArray<UiVertex>(uiVao_, uiVbo_);
     glBindVertexArray(0);
     ready_ = true;
     return true;
