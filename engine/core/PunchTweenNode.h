@@ -1,9 +1,8 @@
 /// @file PunchTweenNode.h A tween that shakes a value around its start and settles back on it (internal).
 #pragma once
 
-#include "engine/core/TweenNode.h"
+#include "engine/core/AccessorTweenNode.h"
 
-#include <functional>
 #include <utility>
 
 namespace eng {
@@ -11,50 +10,24 @@ namespace eng {
 /// Punch: the value swings out towards start + punch and back, `vibrato` times over the duration,
 /// dying away, and is exactly the start value again at the end. The ease shapes the progress
 /// through the swings. See PunchCurve for the shape.
-template <typename T> class PunchTweenNode final : public TweenNode {
+template <typename T> class PunchTweenNode final : public AccessorTweenNode<T> {
+    using Base = AccessorTweenNode<T>;
+
 public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(T)>;
+    PunchTweenNode(typename Base::Getter getter, typename Base::Setter setter, T punch, float seconds,
+                   int vibrato, float elasticity)
+        : Base(std::move(getter), std::move(setter), seconds), punch_(punch), vibrato_(vibrato),
+          elasticity_(elasticity) {}
 
-    PunchTweenNode(Getter getter, Setter setter, T punch, float seconds, int vibrato, float elasticity)
-        : getter_(std::move(getter)), setter_(std::move(setter)), start_(), punch_(punch), vibrato_(vibrato),
-          elasticity_(elasticity) {
-        duration = seconds > 0.0f ? seconds : 0.0;
-    }
-
-    T ValueAt(double t) const {
-        if (t >= duration) {
-            return start_;
+    T ValueAt(double t) const override {
+        if (t >= this->duration) {
+            return this->start();
         }
-        const float p = Evaluate(ease, static_cast<float>(t / duration));
-        return start_ + punch_ * PunchCurve(p, vibrato_, elasticity_);
-    }
-
-protected:
-    void Begin() override {
-        if (getter_) {
-            start_ = getter_();
-        }
-    }
-    bool Render(double, double to) override {
-        Set(ValueAt(to));
-        return true;
-    }
-    bool Restart() override {
-        Set(start_);
-        return true;
+        const float p = Evaluate(this->ease, static_cast<float>(t / this->duration));
+        return this->start() + punch_ * PunchCurve(p, vibrato_, elasticity_);
     }
 
 private:
-    void Set(const T& v) {
-        if (setter_) {
-            setter_(v);
-        }
-    }
-
-    Getter getter_;
-    Setter setter_;
-    T start_;
     T punch_;
     int vibrato_;
     float elasticity_;
