@@ -502,8 +502,9 @@ void World::RunEndOfFrame(double scaledTime) {
                 d.when = scaledTime - d.when;
             }
         }
-        auto due = delayed_;
-        delayed_.clear();
+        // Swapped with a kept list, not copied: while a delay is pending this runs every frame.
+        std::vector<DelayedDestroy>& due = dueScratch_;
+        due.swap(delayed_);
         for (auto& d : due) {
             if (!d.target.live() && !d.component.live()) {
                 continue;
@@ -515,9 +516,10 @@ void World::RunEndOfFrame(double scaledTime) {
                     Destroy(*d.component);
                 }
             } else {
-                delayed_.push_back(d);
+                delayed_.push_back(std::move(d));
             }
         }
+        due.clear();
     }
     while (!pending_.empty()) {
         auto work = std::move(pending_);

@@ -173,6 +173,7 @@ private:
     std::vector<PendingLoad> pending_;
     std::vector<Subscriber> subscribers_;
     std::vector<DelayedDestroy> delayed_;
+    std::vector<DelayedDestroy> dueScratch_;
 
     std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
     std::vector<Object*> objects_;   ///< scene objects in creation order
