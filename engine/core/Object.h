@@ -135,8 +135,8 @@ private:
     void RefreshHierarchyActive(bool parentActive, std::vector<Object*>& changed);
 
     World* world_;
+    Object* parent_ = nullptr; // beside the transform: every world-value check reads it
     Transform transform_;
-    Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     detail::HandlePtr handle_;

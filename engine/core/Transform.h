@@ -83,9 +83,8 @@ private:
 
     // The cache and what it was built from. The stamp is unique across every transform and every
     // rebuild, so a child can tell that its parent's world values changed (or that its parent is a
-    // different transform now) by comparing stamps.
-    mutable World world_;
-    mutable Mat4 inverse_{1.0f};
+    // different transform now) by comparing stamps. What every read compares comes first, beside
+    // the local values, so a check touches as few cache lines as it can.
     mutable Vec3 builtPosition_{0.0f};
     mutable Quat builtRotation_{1, 0, 0, 0};
     mutable Vec3 builtScale_{1.0f};
@@ -93,6 +92,8 @@ private:
     mutable std::uint64_t stamp_ = 0;          ///< 0: never built
     mutable std::uint64_t checkedInScope_ = 0; ///< the steady scope that last checked this one
     mutable bool inverseBuilt_ = false;
+    mutable World world_;
+    mutable Mat4 inverse_{1.0f};
 };
 
 } // namespace eng
