@@ -130,12 +130,21 @@ bool UiSystem::ClickAt(Vec2 screenPoint) {
 
 void UiSystem::ForceUpdateCanvases() {
     std::erase_if(grids_, [](const Ref<GridLayout>& g) { return !g.live(); });
-    // Copied: a rebuild never adds grids, but stay safe against one that does.
-    const std::vector<Ref<GridLayout>> grids = grids_;
+    // Copied: a rebuild never adds grids, but stay safe against one that does. The copy reuses a
+    // kept list, as this runs every frame, unless it runs inside itself.
+    std::vector<Ref<GridLayout>> nested;
+    const bool outer = !walkingGrids_;
+    std::vector<Ref<GridLayout>>& grids = outer ? gridWalk_ : nested;
+    grids.assign(grids_.begin(), grids_.end());
+    walkingGrids_ = true;
     for (const Ref<GridLayout>& g : grids) {
         if (GridLayout* grid = g.get(); grid != nullptr && grid->object().activeInHierarchy()) {
             grid->ForceRebuild();
         }
+    }
+    if (outer) {
+        walkingGrids_ = false;
+        gridWalk_.clear();
     }
 }
 

@@ -53,6 +53,8 @@ private:
     Engine* engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<GridLayout>> grids_;
+    std::vector<Ref<GridLayout>> gridWalk_; ///< the copy walked each frame, kept for its storage
+    bool walkingGrids_ = false;
 };
 
 } // namespace eng
