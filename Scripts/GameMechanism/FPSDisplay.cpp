@@ -29,7 +29,13 @@ void FPSDisplay::OnUpdate() {
     // Moves a tenth of the way towards the latest frame time each frame.
     deltaTime += (eng::Time::Get().unscaledDeltaTime - deltaTime) * 0.1f;
     if (eng::Text* label = fpsText.get()) {
-        label->text = Format(deltaTime);
+        // Formatting is most of this component's cost; the figures shown change far less often
+        // than every frame.
+        if (shownOn_.get() != label || deltaTime != shownFor_) {
+            label->text = Format(deltaTime);
+            shownOn_ = label;
+            shownFor_ = deltaTime;
+        }
     }
 }
 

@@ -23,4 +23,8 @@ public:
 
     /// The label for a smoothed frame time, e.g. "16.7 ms (60 FPS)"; at 0 the rate reads "--".
     static std::string Format(float smoothedSeconds);
+
+private:
+    eng::Ref<eng::Text> shownOn_; ///< the label last written, and the time written there
+    float shownFor_ = -1.0f;
 };

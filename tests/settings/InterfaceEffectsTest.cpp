@@ -243,6 +243,18 @@ TEST_F(FPSDisplayTest, WorksWithoutALabel) {
     EXPECT_EQ(label->text, "");
 }
 
+TEST_F(FPSDisplayTest, ALabelGivenAfterTheFiguresSettledIsFilledAtOnce) {
+    tw.Step(300); // long enough for the smoothed time to stop changing
+    Text& other = tw.world().CreateObject("OtherLabel").AddComponent<Text>();
+    display->fpsText = &other;
+    tw.Step();
+    EXPECT_EQ(other.text, "20.0 ms (50 FPS)");
+    label->text = "";
+    display->fpsText = label;
+    tw.Step();
+    EXPECT_EQ(label->text, "20.0 ms (50 FPS)");
+}
+
 TEST(FPSDisplayFormat, FrameTimeWithOneDecimalAndTheRateAsAWholeNumber) {
     struct Case {
         float seconds;
