@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 #include <sys/resource.h>
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
                   << " and " << content::kShopScene << "\n";
         return 2;
     }
+    // Every screen runs at the phone's 60 frames a second, not only the game scene that sets it.
+    eng::Time::Get().targetFrameRate = 60;
     world.LoadSceneNow(options.scene);
 
     bool reported = false;
