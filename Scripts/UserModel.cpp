@@ -1,13 +1,7 @@
 #include "Scripts/UserModel.h"
 
 std::optional<UserModel> UserModel::Parse(std::string_view text) {
-    std::optional<eng::JsonRecord> json = eng::JsonRecord::Parse(text);
-    if (!json) {
-        return std::nullopt;
-    }
-    UserModel model;
-    Read(*json, model);
-    return model;
+    return eng::JsonRecord::ParseAs<UserModel>(text);
 }
 
 void UserModel::Read(const eng::JsonRecord& json, UserModel& out) {

@@ -3,13 +3,7 @@
 namespace CorvelClient {
 
 std::optional<ApiMessage> ApiMessage::Parse(std::string_view text) {
-    std::optional<eng::JsonRecord> json = eng::JsonRecord::Parse(text);
-    if (!json) {
-        return std::nullopt;
-    }
-    ApiMessage message;
-    Read(*json, message);
-    return message;
+    return eng::JsonRecord::ParseAs<ApiMessage>(text);
 }
 
 void ApiMessage::Read(const eng::JsonRecord& json, ApiMessage& out) {

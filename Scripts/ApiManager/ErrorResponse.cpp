@@ -3,13 +3,7 @@
 namespace CorvelClient {
 
 std::optional<ErrorResponse> ErrorResponse::Parse(std::string_view text) {
-    std::optional<eng::JsonRecord> json = eng::JsonRecord::Parse(text);
-    if (!json) {
-        return std::nullopt;
-    }
-    ErrorResponse record;
-    Read(*json, record);
-    return record;
+    return eng::JsonRecord::ParseAs<ErrorResponse>(text);
 }
 
 void ErrorResponse::Read(const eng::JsonRecord& json, ErrorResponse& out) {

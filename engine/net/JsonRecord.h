@@ -29,6 +29,18 @@ public:
     /// or JSON that is not an object, throws JsonReadError.
     static std::optional<JsonRecord> Parse(std::string_view text);
 
+    /// A whole body read into a record by R::Read(const JsonRecord&, R&); no record for an empty
+    /// body. Throws as Parse does.
+    template <class R> static std::optional<R> ParseAs(std::string_view text) {
+        std::optional<JsonRecord> json = Parse(text);
+        if (!json) {
+            return std::nullopt;
+        }
+        R record{};
+        R::Read(*json, record);
+        return record;
+    }
+
     /// The value under key, or nullptr when absent.
     const Json* Find(std::string_view key) const;
 
