@@ -118,79 +118,96 @@ std::string AccountStore::NewGuestEmail() {
     return email + kGuestDomain;
 }
 
-Account AccountStore::RegisterGuest(const GuestDevice& device) {
+template <class T> void AccountStore::Write(std::function<T(SqliteConnection&)> job, Done<T> done) {
+    auto result = std::make_shared<T>();
+    writer_->Submit([result, job = std::move(job)](SqliteConnection& db) { *result = job(db); },
+                    [result, done = std::move(done)](std::exception_ptr error) {
+                        done(error, error ? T{} : std::move(*result));
+                    });
+}
+
+void AccountStore::RegisterGuest(const GuestDevice& device, Done<Account> done) {
     // Almost every launch is a returning device: answer it from a reader without queueing a write.
-    if (std::optional<Account> known = FindByMobileId(device.mobileId)) {
-        return *known;
+    std::optional<Account> known;
+    try {
+        known = FindByMobileId(device.mobileId);
+    } catch (...) {
+        done(std::current_exception(), {});
+        return;
     }
-    std::optional<Account> account;
-    writer_->Run([&](SqliteConnection& db) {
-        // Two first launches of one device may race here; the writer serialises them.
-        account = FindBy(db, kByMobileId.c_str(), device.mobileId);
-        if (account) {
-            return;
-        }
-        std::string now = NowText();
-        db.With("INSERT INTO users (email, mobile_id, name, device_name, os_version, os_system, "
-                "created_at, updated_at) VALUES (?, ?, 'Guest', ?, ?, ?, ?, ?)",
-                [&](SqliteStatement& s) {
-                    s.Bind(1, NewGuestEmail())
-                        .Bind(2, device.mobileId)
-                        .Bind(3, device.deviceName)
-                        .Bind(4, device.osVersion)
-                        .Bind(5, device.osSystem)
-                        .Bind(6, now)
-                        .Bind(7, now)
-                        .Execute();
-                });
-        account = FindBy(db, kByMobileId.c_str(), device.mobileId);
-    });
-    if (!account) {
-        throw std::logic_error("account vanished after its creation");
+    if (known) {
+        done(nullptr, std::move(*known));
+        return;
     }
-    return *account;
+    Write<Account>(
+        [device](SqliteConnection& db) {
+            // Two first launches of one device may race here; the writer serialises them.
+            if (std::optional<Account> account = FindBy(db, kByMobileId.c_str(), device.mobileId)) {
+                return *account;
+            }
+            std::string now = NowText();
+            db.With("INSERT INTO users (email, mobile_id, name, device_name, os_version, os_system, "
+                    "created_at, updated_at) VALUES (?, ?, 'Guest', ?, ?, ?, ?, ?)",
+                    [&](SqliteStatement& s) {
+                        s.Bind(1, NewGuestEmail())
+                            .Bind(2, device.mobileId)
+                            .Bind(3, device.deviceName)
+                            .Bind(4, device.osVersion)
+                            .Bind(5, device.osSystem)
+                            .Bind(6, now)
+                            .Bind(7, now)
+                            .Execute();
+                    });
+            std::optional<Account> account = FindBy(db, kByMobileId.c_str(), device.mobileId);
+            if (!account) {
+                throw std::logic_error("account vanished after its creation");
+            }
+            return *account;
+        },
+        std::move(done));
 }
 
-bool AccountStore::SaveProgress(const std::string& email, const Progress& p) {
-    bool found = false;
-    writer_->Run([&](SqliteConnection& db) {
-        db.With("UPDATE users SET scores = ?, levels = ?, coins = ?, lives = ?, shuffle_tokens = ?, "
-                "slowdown_tokens = ?, unlimited_lives = ?, car_data = ?, world_data = ?, updated_at = ? "
-                "WHERE email = ?",
-                [&](SqliteStatement& s) {
-                    s.Bind(1, std::int64_t{p.scores})
-                        .Bind(2, std::int64_t{p.levels})
-                        .Bind(3, std::int64_t{p.coins})
-                        .Bind(4, std::int64_t{p.lives})
-                        .Bind(5, std::int64_t{p.shuffleTokens})
-                        .Bind(6, std::int64_t{p.slowdownTokens})
-                        .Bind(7, std::int64_t{p.unlimitedLives})
-                        .Bind(8, std::int64_t{p.carData})
-                        .Bind(9, std::int64_t{p.worldData})
-                        .Bind(10, NowText())
-                        .Bind(11, email)
-                        .Execute();
-                });
-        found = db.Changes() == 1;
-    });
-    return found;
+void AccountStore::SaveProgress(const std::string& email, const Progress& p, Done<bool> done) {
+    Write<bool>(
+        [email, p](SqliteConnection& db) {
+            db.With("UPDATE users SET scores = ?, levels = ?, coins = ?, lives = ?, shuffle_tokens = ?, "
+                    "slowdown_tokens = ?, unlimited_lives = ?, car_data = ?, world_data = ?, updated_at = ? "
+                    "WHERE email = ?",
+                    [&](SqliteStatement& s) {
+                        s.Bind(1, std::int64_t{p.scores})
+                            .Bind(2, std::int64_t{p.levels})
+                            .Bind(3, std::int64_t{p.coins})
+                            .Bind(4, std::int64_t{p.lives})
+                            .Bind(5, std::int64_t{p.shuffleTokens})
+                            .Bind(6, std::int64_t{p.slowdownTokens})
+                            .Bind(7, std::int64_t{p.unlimitedLives})
+                            .Bind(8, std::int64_t{p.carData})
+                            .Bind(9, std::int64_t{p.worldData})
+                            .Bind(10, NowText())
+                            .Bind(11, email)
+                            .Execute();
+                    });
+            return db.Changes() == 1;
+        },
+        std::move(done));
 }
 
-std::optional<std::int64_t> AccountStore::CountGamePlayed(const std::string& mobileId) {
-    std::optional<std::int64_t> total;
-    writer_->Run([&](SqliteConnection& db) {
-        db.With("UPDATE users SET total_game_played = total_game_played + 1, updated_at = ? "
-                "WHERE mobile_id = ?",
-                [&](SqliteStatement& s) { s.Bind(1, NowText()).Bind(2, mobileId).Execute(); });
-        if (db.Changes() != 1) {
-            return;
-        }
-        total = db.With("SELECT total_game_played FROM users WHERE mobile_id = ?", [&](SqliteStatement& s) {
-            s.Bind(1, mobileId);
-            return s.Step() ? s.Int(0) : 0;
-        });
-    });
-    return total;
+void AccountStore::CountGamePlayed(const std::string& mobileId, Done<std::optional<std::int64_t>> done) {
+    Write<std::optional<std::int64_t>>(
+        [mobileId](SqliteConnection& db) -> std::optional<std::int64_t> {
+            db.With("UPDATE users SET total_game_played = total_game_played + 1, updated_at = ? "
+                    "WHERE mobile_id = ?",
+                    [&](SqliteStatement& s) { s.Bind(1, NowText()).Bind(2, mobileId).Execute(); });
+            if (db.Changes() != 1) {
+                return std::nullopt;
+            }
+            return db.With("SELECT total_game_played FROM users WHERE mobile_id = ?",
+                           [&](SqliteStatement& s) {
+                               s.Bind(1, mobileId);
+                               return s.Step() ? s.Int(0) : 0;
+                           });
+        },
+        std::move(done));
 }
 
 std::optional<Account> AccountStore::FindByMobileId(const std::string& mobileId) {

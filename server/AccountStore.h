@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +16,10 @@ namespace paver::server {
 class Checkpointer;
 class GroupCommitWriter;
 class ReaderPool;
+class SqliteConnection;
 
-/// Every write returns only once it is durable (see GroupCommitWriter).
+/// Every write reports to its completion only once it is durable (see GroupCommitWriter). Lookups,
+/// a known device's registration among them, run on the caller's thread without the writer.
 class AccountStore {
 public:
     /// Opens or creates the database and runs the schema migration.
@@ -24,12 +28,16 @@ public:
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
+    /// Gets a failure, or none and the result. Runs on the caller's thread when no write was
+    /// needed, else on the writer's thread, which it should only hand off from.
+    template <class T> using Done = std::function<void(std::exception_ptr error, T result)>;
+
     /// The account of the device, created with zero progress on its first registration.
-    Account RegisterGuest(const GuestDevice& device);
+    void RegisterGuest(const GuestDevice& device, Done<Account> done);
     /// Replaces the stored progress; false (and nothing written) when no account has this e-mail.
-    bool SaveProgress(const std::string& email, const Progress& progress);
+    void SaveProgress(const std::string& email, const Progress& progress, Done<bool> done);
     /// Adds one game played; the new count, or none when no account has this device id.
-    std::optional<std::int64_t> CountGamePlayed(const std::string& mobileId);
+    void CountGamePlayed(const std::string& mobileId, Done<std::optional<std::int64_t>> done);
 
     std::optional<Account> FindByMobileId(const std::string& mobileId);
     std::optional<Account> FindByEmail(const std::string& email);
@@ -43,6 +51,9 @@ public:
     static std::string NewGuestEmail();
 
 private:
+    /// Runs job in the writer's next batch and hands its result to done once durable.
+    template <class T> void Write(std::function<T(SqliteConnection&)> job, Done<T> done);
+
     std::unique_ptr<Checkpointer> checkpointer_;
     std::unique_ptr<GroupCommitWriter> writer_;
     std::unique_ptr<ReaderPool> readers_;

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 namespace paver::server {
@@ -16,25 +15,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kJsonType = "application/json; charset=utf-8";
-
 /// A refusal that the handler turns into an error record.
 struct Refusal {
     int status;
     std::string message;
 };
 
-void Reply(httplib::Response& res, int status, const Json& body) {
-    res.status = status;
-    res.set_content(body.dump(), kJsonType);
+HttpResponse JsonReply(int status, const Json& body) {
+    return {status, body.dump(), {}};
 }
 
-Json ErrorRecord(const std::string& message, int status, const std::string& version) {
+Json ErrorRecord(std::string_view message, int status, const std::string& version) {
     return Json{{"Message", message}, {"Error", true}, {"StatusCode", status}, {"version", version}};
 }
 
-bool IsFormType(const httplib::Request& req) {
-    std::string type = req.get_header_value("Content-Type");
+bool IsFormType(std::string type) {
     for (char& c : type) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
@@ -43,14 +38,13 @@ bool IsFormType(const httplib::Request& req) {
            (type.size() == expected.size() || type[expected.size()] == ';' || type[expected.size()] == ' ');
 }
 
-FormFields ReadForm(const httplib::Request& req) {
-    if (!IsFormType(req)) {
+FormFields ReadForm(const HttpRequest& request) {
+    if (!IsFormType(request.contentType)) {
         throw Refusal{415, "Body must be application/x-www-form-urlencoded"};
     }
-    // The library has already refused bodies over the payload limit, chunked ones included, and
-    // read the whole body so the connection stays in step with the client.
+    // The transport has already refused bodies over the limit, chunked ones included.
     std::string error;
-    std::optional<FormFields> form = FormFields::Parse(req.body, error);
+    std::optional<FormFields> form = FormFields::Parse(request.body, error);
     if (!form) {
         throw Refusal{400, error};
     }
@@ -70,17 +64,25 @@ std::string Text(const FormFields& form, std::string_view name, bool required) {
         throw Refusal{400, "Field " + std::string(name) + " is longer than " +
                                std::to_string(ApiServer::kMaxTextBytes) + " bytes"};
     }
+    // Ids and device texts end up in logs and in the game's own records, where a control byte
+    // (a NUL above all) would cut or forge a line.
+    for (char c : *value) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            throw Refusal{400, "Field " + std::string(name) + " holds a control character"};
+        }
+    }
     return *value;
 }
 
+/// Progress numbers are counts and bitmasks: none is ever negative on the device.
 std::int32_t Number(const FormFields& form, std::string_view name) {
     const std::string* value = form.Find(name);
     if (!value) {
         throw Refusal{400, "Missing field " + std::string(name)};
     }
-    std::optional<std::int32_t> number = FormFields::ParseInt32(*value);
+    std::optional<std::int32_t> number = FormFields::ParseCount(*value);
     if (!number) {
-        throw Refusal{400, "Field " + std::string(name) + " is not a 32-bit decimal integer"};
+        throw Refusal{400, "Field " + std::string(name) + " is not a decimal integer from 0 to 2147483647"};
     }
     return *number;
 }
@@ -114,104 +116,125 @@ Json UserJson(const Account& a) {
 
 } // namespace
 
-ApiServer::ApiServer(AccountStore& store, std::string gameVersion, int workerThreads)
-    : store_(store), version_(std::move(gameVersion)), http_(workerThreads) {
-    // Oversized bodies are refused with 413 before a handler runs.
-    http_.set_payload_max_length(kMaxBodyBytes);
-    Routes();
+ApiServer::ApiServer(AccountStore& store, std::string gameVersion, HttpLimits limits)
+    : store_(store), version_(std::move(gameVersion)),
+      http_(
+          limits,
+          [this](HttpRequest request, HttpReply reply) { Handle(std::move(request), std::move(reply)); },
+          [this](int status, std::string_view message) { return Error(status, message).body; }) {
+    routes_.emplace("/api/user/create/guest", [this](const FormFields& f, HttpReply r) { Register(f, r); });
+    routes_.emplace("/api/save/user/data", [this](const FormFields& f, HttpReply r) { Upload(f, r); });
+    // The game sends its device id under the name emailId here.
+    routes_.emplace("/api/new/gameplay", [this](const FormFields& f, HttpReply r) { Gameplay(f, r); });
 }
 
-void ApiServer::Routes() {
-    using Handler = std::function<Json(const FormFields&)>;
-    auto post = [this](const char* path, Handler handler) {
-        http_.Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
-            try {
-                FormFields form = ReadForm(req);
-                Reply(res, 200, handler(form));
-            } catch (const Refusal& refusal) {
-                Reply(res, refusal.status, ErrorRecord(refusal.message, refusal.status, version_));
-            }
+HttpResponse ApiServer::Error(int status, std::string_view message) const {
+    return JsonReply(status, ErrorRecord(message, status, version_));
+}
+
+HttpResponse ApiServer::Failure(std::exception_ptr error, const std::string& path) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Refusal& refusal) {
+        return Error(refusal.status, refusal.message);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "paver-server: POST %s failed: %s\n", path.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "paver-server: POST %s failed\n", path.c_str());
+    }
+    return Error(500, "Internal server error");
+}
+
+void ApiServer::Handle(HttpRequest request, HttpReply reply) {
+    auto route = routes_.find(request.path);
+    if (route == routes_.end()) {
+        reply([this] { return Error(404, "Not found"); });
+        return;
+    }
+    if (request.method != "POST") {
+        reply([this] {
+            HttpResponse response = Error(405, "Use POST");
+            response.headers.emplace_back("Allow", "POST");
+            return response;
         });
-        http_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Allow", "POST");
-            Reply(res, 405, ErrorRecord("Use POST", 405, version_));
-        });
-    };
+        return;
+    }
+    try {
+        route->second(ReadForm(request), reply);
+    } catch (...) {
+        reply([this, error = std::current_exception(), path = request.path] { return Failure(error, path); });
+    }
+}
 
-    post("/api/user/create/guest", [this](const FormFields& form) {
-        GuestDevice device;
-        device.mobileId = Text(form, "mobile_id", true);
-        if (device.mobileId.empty()) {
-            throw Refusal{400, "Empty field mobile_id"};
-        }
-        device.deviceName = Text(form, "device_name", false);
-        device.osVersion = Text(form, "os_version", false);
-        device.osSystem = Text(form, "os_system", false);
-        Account account = store_.RegisterGuest(device);
-        return Json{{"message", "Guest login successful"},
-                    {"error", false},
-                    {"statusCode", 200},
-                    {"data", Json{{"user", UserJson(account)}}},
-                    {"version", version_}};
-    });
-
-    post("/api/save/user/data", [this](const FormFields& form) {
-        std::string email = Text(form, "emailId", true);
-        // Every number is checked before anything is written.
-        Progress p;
-        p.scores = Number(form, "scores");
-        p.levels = Number(form, "levels");
-        p.coins = Number(form, "coins");
-        p.lives = Number(form, "lives");
-        p.shuffleTokens = Number(form, "shuffle_tokens");
-        p.slowdownTokens = Number(form, "slowdown_tokens");
-        p.unlimitedLives = Number(form, "unlimited_lives");
-        p.carData = Number(form, "car_data");
-        p.worldData = Number(form, "world_data");
-        if (!store_.SaveProgress(email, p)) {
-            throw Refusal{404, "Unknown account"};
-        }
-        return Json{
-            {"message", "User data saved"}, {"error", false}, {"statusCode", 200}, {"version", version_}};
-    });
-
-    // The game sends its device id under the name emailId here.
-    post("/api/new/gameplay", [this](const FormFields& form) {
-        std::string mobileId = Text(form, "emailId", true);
-        std::optional<std::int64_t> total = store_.CountGamePlayed(mobileId);
-        if (!total) {
-            throw Refusal{404, "Unknown account"};
-        }
-        return Json{{"message", "Gameplay recorded"},
-                    {"error", false},
-                    {"statusCode", 200},
-                    {"data", Json{{"total_game_played", std::to_string(*total)}}},
-                    {"version", version_}};
-    });
-
-    http_.set_error_handler([this](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) {
-            return; // already an error record of ours
-        }
-        std::string message = res.status == 404   ? "Not found"
-                              : res.status == 413 ? "Body too large"
-                              : res.status == 414 ? "Address too long"
-                                                  : "Request refused";
-        Reply(res, res.status, ErrorRecord(message, res.status, version_));
-    });
-
-    http_.set_exception_handler(
-        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown";
-            try {
-                std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
+void ApiServer::Register(const FormFields& form, HttpReply reply) {
+    GuestDevice device;
+    device.mobileId = Text(form, "mobile_id", true);
+    if (device.mobileId.empty()) {
+        throw Refusal{400, "Empty field mobile_id"};
+    }
+    device.deviceName = Text(form, "device_name", false);
+    device.osVersion = Text(form, "os_version", false);
+    device.osSystem = Text(form, "os_system", false);
+    store_.RegisterGuest(device, [this, reply](std::exception_ptr error, Account account) {
+        reply([this, error, account = std::move(account)] {
+            if (error) {
+                return Failure(error, "/api/user/create/guest");
             }
-            std::fprintf(stderr, "paver-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(),
-                         what.c_str());
-            Reply(res, 500, ErrorRecord("Internal server error", 500, version_));
+            return JsonReply(200, Json{{"message", "Guest login successful"},
+                                       {"error", false},
+                                       {"statusCode", 200},
+                                       {"data", Json{{"user", UserJson(account)}}},
+                                       {"version", version_}});
+        });
+    });
+}
+
+void ApiServer::Upload(const FormFields& form, HttpReply reply) {
+    std::string email = Text(form, "emailId", true);
+    // Every number is checked before anything is written.
+    Progress p;
+    p.scores = Number(form, "scores");
+    p.levels = Number(form, "levels");
+    p.coins = Number(form, "coins");
+    p.lives = Number(form, "lives");
+    p.shuffleTokens = Number(form, "shuffle_tokens");
+    p.slowdownTokens = Number(form, "slowdown_tokens");
+    p.unlimitedLives = Number(form, "unlimited_lives");
+    p.carData = Number(form, "car_data");
+    p.worldData = Number(form, "world_data");
+    store_.SaveProgress(email, p, [this, reply](std::exception_ptr error, bool found) {
+        reply([this, error, found] {
+            if (error) {
+                return Failure(error, "/api/save/user/data");
+            }
+            if (!found) {
+                return Error(404, "Unknown account");
+            }
+            return JsonReply(200, Json{{"message", "User data saved"},
+                                       {"error", false},
+                                       {"statusCode", 200},
+                                       {"version", version_}});
+        });
+    });
+}
+
+void ApiServer::Gameplay(const FormFields& form, HttpReply reply) {
+    std::string mobileId = Text(form, "emailId", true);
+    store_.CountGamePlayed(
+        mobileId, [this, reply](std::exception_ptr error, std::optional<std::int64_t> total) {
+            reply([this, error, total] {
+                if (error) {
+                    return Failure(error, "/api/new/gameplay");
+                }
+                if (!total) {
+                    return Error(404, "Unknown account");
+                }
+                return JsonReply(200, Json{{"message", "Gameplay recorded"},
+                                           {"error", false},
+                                           {"statusCode", 200},
+                                           {"data", Json{{"total_game_played", std::to_string(*total)}}},
+                                           {"version", version_}});
+            });
         });
 }
 

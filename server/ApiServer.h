@@ -4,31 +4,43 @@
 #include "server/HttpTransport.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace paver::server {
 
 class AccountStore;
+class FormFields;
 
 /// Three form POSTs under "/api". Every reply is a JSON object; a refused request gets an error
 /// record (Message, Error, StatusCode, version) and changes nothing.
 class ApiServer {
 public:
-    static constexpr std::size_t kMaxBodyBytes = 8 * 1024;
     static constexpr std::size_t kMaxTextBytes = 256; ///< per text field
 
-    ApiServer(AccountStore& store, std::string gameVersion, int workerThreads);
+    /// limits.bodyBytes is the body cap (8 KiB unless set otherwise).
+    ApiServer(AccountStore& store, std::string gameVersion, HttpLimits limits);
 
-    /// Returns the bound port, or -1.
-    int Bind(const std::string& host, int port) { return http_.Bind(host, port); }
-    bool Serve() { return http_.Serve(); }
-    void Stop() { http_.stop(); }
+    /// Returns the bound port, or -1 with the reason in error.
+    int Bind(const std::string& host, int port, std::string& error) { return http_.Bind(host, port, error); }
+    void Serve(int threads) { http_.Serve(threads); }
+    void Stop() { http_.Stop(); }
 
 private:
-    void Routes();
+    using Route = std::function<void(const FormFields& form, HttpReply reply)>;
+
+    void Handle(HttpRequest request, HttpReply reply);
+    void Register(const FormFields& form, HttpReply reply);
+    void Upload(const FormFields& form, HttpReply reply);
+    void Gameplay(const FormFields& form, HttpReply reply);
+    /// The reply for a failed store call: its refusal, or 500 with a log line.
+    HttpResponse Failure(std::exception_ptr error, const std::string& path) const;
+    HttpResponse Error(int status, std::string_view message) const;
 
     AccountStore& store_;
     std::string version_;
+    std::map<std::string, Route, std::less<>> routes_;
     HttpTransport http_;
 };
 

@@ -88,22 +88,18 @@ bool FormFields::IsUtf8(std::string_view text) {
     return true;
 }
 
-std::optional<std::int32_t> FormFields::ParseInt32(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '-') {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.size() > 10) {
+std::optional<std::int32_t> FormFields::ParseCount(std::string_view text) {
+    if (text.empty() || text.size() > 10) {
         return std::nullopt;
     }
-    for (char c : digits) {
+    for (char c : text) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
     }
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < INT32_MIN || value > INT32_MAX) {
+    if (ec != std::errc() || end != text.data() + text.size() || value > INT32_MAX) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value);

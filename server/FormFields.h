@@ -20,8 +20,8 @@ public:
     const std::string* Find(std::string_view name) const;
     const std::vector<std::pair<std::string, std::string>>& All() const { return fields_; }
 
-    /// Strict 32-bit decimal: an optional minus sign and 1 to 10 digits, nothing else, in range.
-    static std::optional<std::int32_t> ParseInt32(std::string_view text);
+    /// Strict decimal from 0 to INT32_MAX: 1 to 10 digits, no sign, nothing else.
+    static std::optional<std::int32_t> ParseCount(std::string_view text);
     static bool IsUtf8(std::string_view text);
 
 private:

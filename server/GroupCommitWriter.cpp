@@ -3,6 +3,8 @@
 #include "server/SqliteConnection.h"
 
 #include <algorithm>
+#include <future>
+#include <iterator>
 
 namespace paver::server {
 
@@ -20,15 +22,24 @@ GroupCommitWriter::~GroupCommitWriter() {
     thread_.join();
 }
 
-void GroupCommitWriter::Run(Job job) {
-    Pending pending{std::move(job), nullptr, false};
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&pending);
-    wake_.notify_one();
-    finished_.wait(lock, [&] { return pending.done; });
-    if (pending.error) {
-        std::rethrow_exception(pending.error);
+void GroupCommitWriter::Submit(Job job, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({std::move(job), std::move(done), nullptr});
     }
+    wake_.notify_one();
+}
+
+void GroupCommitWriter::Run(Job job) {
+    std::promise<void> durable;
+    Submit(std::move(job), [&durable](std::exception_ptr error) {
+        if (error) {
+            durable.set_exception(error);
+        } else {
+            durable.set_value();
+        }
+    });
+    durable.get_future().get();
 }
 
 std::size_t GroupCommitWriter::CommitCount() const {
@@ -42,7 +53,7 @@ std::size_t GroupCommitWriter::JobCount() const {
 }
 
 void GroupCommitWriter::Loop() {
-    std::vector<Pending*> batch;
+    std::vector<Pending> batch;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -51,20 +62,20 @@ void GroupCommitWriter::Loop() {
                 return; // stopping, and nothing left to write
             }
             std::size_t take = std::min(queue_.size(), maxBatch_);
-            batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+            auto end = queue_.begin() + static_cast<std::ptrdiff_t>(take);
+            batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(end));
+            queue_.erase(queue_.begin(), end);
         }
         // Everything handed in while this batch syncs forms the next batch.
         CommitBatch(batch);
         {
             std::lock_guard lock(mutex_);
-            for (Pending* p : batch) {
-                p->done = true;
-            }
             ++commits_;
             jobs_ += batch.size();
         }
-        finished_.notify_all();
+        for (Pending& p : batch) {
+            p.done(p.error);
+        }
         batch.clear();
     }
 }
@@ -74,32 +85,32 @@ void GroupCommitWriter::Run(const char* control) {
     db_->With(control, [](SqliteStatement& s) { s.Execute(); });
 }
 
-void GroupCommitWriter::CommitBatch(std::vector<Pending*>& batch) {
+void GroupCommitWriter::CommitBatch(std::vector<Pending>& batch) {
     try {
         Run("BEGIN IMMEDIATE");
     } catch (...) {
-        for (Pending* p : batch) {
-            p->error = std::current_exception();
+        for (Pending& p : batch) {
+            p.error = std::current_exception();
         }
         return;
     }
-    for (Pending* p : batch) {
+    for (Pending& p : batch) {
         // A savepoint per job keeps one bad request from undoing its neighbours' writes.
         try {
             Run("SAVEPOINT job");
             try {
-                p->job(*db_);
+                p.job(*db_);
                 Run("RELEASE job");
             } catch (...) {
-                p->error = std::current_exception();
+                p.error = std::current_exception();
                 Run("ROLLBACK TO job");
                 Run("RELEASE job");
             }
         } catch (...) {
             // The savepoint machinery itself failed; give up on the whole batch.
             std::exception_ptr failure = std::current_exception();
-            for (Pending* q : batch) {
-                q->error = failure;
+            for (Pending& q : batch) {
+                q.error = failure;
             }
             try {
                 Run("ROLLBACK");
@@ -112,8 +123,8 @@ void GroupCommitWriter::CommitBatch(std::vector<Pending*>& batch) {
         Run("COMMIT");
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
-        for (Pending* p : batch) {
-            p->error = failure;
+        for (Pending& p : batch) {
+            p.error = failure;
         }
         try {
             Run("ROLLBACK");

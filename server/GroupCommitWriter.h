@@ -15,12 +15,14 @@ namespace paver::server {
 class SqliteConnection;
 
 /// Requests hand their writes to one thread, which runs every write waiting at that moment in a
-/// single transaction and commits once. Each caller returns only after its batch's commit has
-/// reached the disk, so a reply never reports a write that a crash could lose, yet one disk sync
-/// serves many requests.
+/// single transaction and commits once. Each write's completion runs only after its batch's commit
+/// has reached the disk, so a reply never reports a write that a crash could lose, yet one disk sync
+/// serves many requests. Nobody waits on the writer: the completion is how the answer goes out.
 class GroupCommitWriter {
 public:
     using Job = std::function<void(SqliteConnection&)>;
+    /// Called on the writer's thread with the job's failure, or none; it should only hand off.
+    using Done = std::function<void(std::exception_ptr error)>;
 
     explicit GroupCommitWriter(std::unique_ptr<SqliteConnection> db, std::size_t maxBatch = 512);
     /// Finishes every write already handed in, then stops the thread.
@@ -28,8 +30,10 @@ public:
     GroupCommitWriter(const GroupCommitWriter&) = delete;
     GroupCommitWriter& operator=(const GroupCommitWriter&) = delete;
 
-    /// Runs job inside the next batch and blocks until that batch is durable. A job that throws is
-    /// rolled back alone and its exception is rethrown here; a failed commit fails every job of it.
+    /// Runs job inside the next batch and calls done once that batch is durable. A job that throws
+    /// is rolled back alone and done gets its exception; a failed commit fails every job of it.
+    void Submit(Job job, Done done);
+    /// Submit, then block until done, rethrowing the job's failure.
     void Run(Job job);
 
     /// Batches committed so far (for tests and the benchmark report).
@@ -40,20 +44,19 @@ public:
 private:
     struct Pending {
         Job job;
+        Done done;
         std::exception_ptr error;
-        bool done = false;
     };
 
     void Loop();
-    void CommitBatch(std::vector<Pending*>& batch);
+    void CommitBatch(std::vector<Pending>& batch);
     void Run(const char* control);
 
     std::unique_ptr<SqliteConnection> db_;
     std::size_t maxBatch_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;     ///< the writer waits here for work
-    std::condition_variable finished_; ///< callers wait here for their batch
-    std::vector<Pending*> queue_;
+    std::condition_variable wake_; ///< the writer waits here for work
+    std::vector<Pending> queue_;
     std::size_t commits_ = 0;
     std::size_t jobs_ = 0;
     bool stopping_ = false;

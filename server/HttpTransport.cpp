@@ -1,66 +1,121 @@
 #include "server/HttpTransport.h"
 
-#include <cerrno>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "server/HttpConnection.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace paver::server {
 
-namespace {
-// The library listens with a backlog of 5; a burst of connections beyond that waits for SYN retries.
-constexpr int kListenBacklog = 1024;
-/// The library binds with SO_REUSEPORT, which lets a second server share a port in use (and split
-/// its traffic) instead of failing. A plain bind first tells whether someone listens there already;
-/// SO_REUSEADDR keeps connections of an earlier run in TIME_WAIT from counting.
-bool PortTaken(const std::string& host, int port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
-        return false; // let the library report the bad address
-    }
-    bool taken = false;
-    int probe = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-    if (probe >= 0) {
-        int yes = 1;
-        setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        taken = bind(probe, found->ai_addr, found->ai_addrlen) != 0 && errno == EADDRINUSE;
-        close(probe);
-    }
-    freeaddrinfo(found);
-    return taken;
-}
+namespace net = boost::asio;
+using boost::system::error_code;
+using net::ip::tcp;
 
+namespace {
+// With every descriptor in use, accept fails at once; wait a moment for connections to close.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 } // namespace
 
-HttpTransport::HttpTransport(int workerThreads) {
-    // Each kept-alive connection occupies a worker for its whole life, so the pool bounds the
-    // number of clients served at once.
-    new_task_queue = [workerThreads] { return new httplib::ThreadPool(static_cast<size_t>(workerThreads)); };
-    set_tcp_nodelay(true);
-    set_keep_alive_max_count(100000);
-    set_keep_alive_timeout(5);
-    set_read_timeout(10);
-    set_write_timeout(10);
+HttpTransport::HttpTransport(HttpLimits limits, Handler handler, ErrorBody errorBody)
+    : limits_(limits), handler_(std::move(handler)), errorBody_(std::move(errorBody)), reporter_(limits_),
+      acceptor_(io_), acceptPause_(io_) {}
+
+HttpTransport::~HttpTransport() = default;
+
+std::size_t HttpTransport::RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-int HttpTransport::Bind(const std::string& host, int port) {
-    if (port != 0 && PortTaken(host, port)) {
+int HttpTransport::Bind(const std::string& host, int port, std::string& error) {
+    auto fail = [&](const error_code& ec) {
+        error = "cannot listen on " + host + " port " + std::to_string(port) + ": " + ec.message();
+        error_code ignored;
+        acceptor_.close(ignored);
         return -1;
+    };
+    error_code ec;
+    tcp::resolver resolver(io_);
+    auto found = resolver.resolve(host, std::to_string(port),
+                                  tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec) {
+        return fail(ec);
     }
-    int bound = -1;
-    if (port == 0) {
-        bound = bind_to_any_port(host);
-    } else if (bind_to_port(host, port)) {
-        bound = port;
+    tcp::endpoint endpoint = found.begin()->endpoint();
+    // SO_REUSEADDR only: a restart right after a crash binds past the old connections in TIME_WAIT,
+    // yet a second server on a port in use still fails.
+    if (acceptor_.open(endpoint.protocol(), ec) ||
+        acceptor_.set_option(tcp::acceptor::reuse_address(true), ec) || acceptor_.bind(endpoint, ec) ||
+        acceptor_.listen(tcp::acceptor::max_listen_connections, ec)) {
+        return fail(ec);
     }
-    if (bound > 0) {
-        ::listen(svr_sock_, kListenBacklog);
+    tcp::endpoint bound = acceptor_.local_endpoint(ec);
+    if (ec) {
+        return fail(ec);
     }
-    return bound;
+    Accept();
+    return bound.port();
+}
+
+void HttpTransport::Serve(int threads) {
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) {
+        pool.emplace_back([this] { io_.run(); });
+    }
+    io_.run();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+}
+
+void HttpTransport::Stop() {
+    io_.stop();
+}
+
+void HttpTransport::Accept() {
+    acceptor_.async_accept(net::make_strand(io_), [this](error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted) {
+            return;
+        }
+        if (ec == net::error::no_descriptors || ec == boost::system::errc::too_many_files_open_in_system) {
+            reporter_.Hit(LimitReporter::Limit::OpenFiles);
+            acceptPause_.expires_after(kAcceptPause);
+            acceptPause_.async_wait([this](error_code waited) {
+                if (!waited) {
+                    Accept();
+                }
+            });
+            return;
+        }
+        if (!ec) {
+            if (open_.load(std::memory_order_relaxed) >= limits_.maxConnections) {
+                // Closing at once keeps the open connections served; waiting would stall them all.
+                reporter_.Hit(LimitReporter::Limit::Connections);
+                error_code ignored;
+                socket.close(ignored);
+            } else {
+                error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                open_.fetch_add(1, std::memory_order_relaxed);
+                std::make_shared<HttpConnection>(std::move(socket), *this)->Start();
+            }
+        }
+        Accept();
+    });
 }
 
 } // namespace paver::server

@@ -1,6 +1,8 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #ifndef PAVER_SERVER_GAME_VERSION
 #error "PAVER_SERVER_GAME_VERSION must name the game version this server is built beside"
@@ -22,12 +24,19 @@ bool ParseRange(const std::string& text, int lo, int hi, int& out) {
 
 } // namespace
 
+int ServerOptions::DefaultThreads() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 1024u));
+}
+
 std::string ServerOptions::DefaultGameVersion() {
     return PAVER_SERVER_GAME_VERSION;
 }
 
 std::string ServerOptions::Usage() {
     return "usage: paver-server [--host ADDRESS] [--port N] [--db PATH] [--game-version TEXT] [--threads N]\n"
+           "                    [--max-connections N] [--head-timeout S] [--body-timeout S] [--idle-timeout "
+           "S]\n"
            "\n"
            "  --host ADDRESS       address to listen on (default 127.0.0.1)\n"
            "  --port N             TCP port, 0 for any free port (default 8765)\n"
@@ -35,13 +44,22 @@ std::string ServerOptions::Usage() {
            "  --game-version TEXT  game version named in every reply (default " +
            DefaultGameVersion() +
            ")\n"
-           "  --threads N          request threads, 1 to 1024 (default 128)\n"
+           "  --threads N          I/O threads serving every connection, 1 to 1024 (default: one per\n"
+           "                       core, " +
+           std::to_string(DefaultThreads()) +
+           " here)\n"
+           "  --max-connections N  connections held at once, 1 to 1000000; past it new ones are\n"
+           "                       closed at once (default 10000)\n"
+           "  --head-timeout S     seconds for a request head after its first byte (default 10)\n"
+           "  --body-timeout S     seconds for a request body after its head (default 10)\n"
+           "  --idle-timeout S     seconds a kept-alive connection may stay silent (default 30)\n"
            "  --help               show this text\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ServerOptions options;
     options.gameVersion = DefaultGameVersion();
+    options.threads = DefaultThreads();
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -58,7 +76,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             continue;
         }
         if (flag != "--host" && flag != "--port" && flag != "--db" && flag != "--game-version" &&
-            flag != "--threads") {
+            flag != "--threads" && flag != "--max-connections" && flag != "--head-timeout" &&
+            flag != "--body-timeout" && flag != "--idle-timeout") {
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
@@ -95,6 +114,23 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 error = "--threads must be a number from 1 to 1024, not '" + value + "'";
                 return std::nullopt;
             }
+        } else if (flag == "--max-connections") {
+            int cap = 0;
+            if (!ParseRange(value, 1, 1000000, cap)) {
+                error = "--max-connections must be a number from 1 to 1000000, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.limits.maxConnections = static_cast<std::size_t>(cap);
+        } else {
+            int seconds = 0;
+            if (!ParseRange(value, 1, 3600, seconds)) {
+                error = flag + " must be a number of seconds from 1 to 3600, not '" + value + "'";
+                return std::nullopt;
+            }
+            std::chrono::seconds& timeout = flag == "--head-timeout"   ? options.limits.headTimeout
+                                            : flag == "--body-timeout" ? options.limits.bodyTimeout
+                                                                       : options.limits.idleTimeout;
+            timeout = std::chrono::seconds(seconds);
         }
     }
     return options;

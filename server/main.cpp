@@ -14,6 +14,11 @@
 
 using namespace paver::server;
 
+namespace {
+// Descriptors kept free of connections: the database, its log, the listener, standard streams.
+constexpr std::size_t kReservedFiles = 64;
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -36,6 +41,16 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-reply must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Each connection is a descriptor; the usual soft limit of 1024 would cap them far too low.
+    std::size_t openFiles = HttpTransport::RaiseOpenFileLimit();
+    HttpLimits& limits = options->limits;
+    if (openFiles > 0 && limits.maxConnections + kReservedFiles > openFiles) {
+        std::size_t fits = openFiles > 2 * kReservedFiles ? openFiles - kReservedFiles : openFiles / 2;
+        std::fprintf(stderr, "paver-server: open-file limit %zu holds only %zu connections, not %zu\n",
+                     openFiles, fits, limits.maxConnections);
+        limits.maxConnections = fits;
+    }
+
     std::unique_ptr<AccountStore> store;
     try {
         store = std::make_unique<AccountStore>(options->dbPath);
@@ -44,11 +59,10 @@ int main(int argc, char** argv) {
                      e.what());
         return 1;
     }
-    ApiServer api(*store, options->gameVersion, options->threads);
-    int port = api.Bind(options->host, options->port);
+    ApiServer api(*store, options->gameVersion, limits);
+    int port = api.Bind(options->host, options->port, error);
     if (port < 0) {
-        std::fprintf(stderr, "paver-server: cannot listen on %s port %d\n", options->host.c_str(),
-                     options->port);
+        std::fprintf(stderr, "paver-server: %s\n", error.c_str());
         return 1;
     }
 
@@ -61,16 +75,19 @@ int main(int argc, char** argv) {
     std::printf("paver-server listening on http://%s:%d\n", options->host.c_str(), port);
     std::printf("paver-server database %s, game version \"%s\"\n", options->dbPath.c_str(),
                 options->gameVersion.c_str());
+    std::printf("paver-server %d I/O threads, at most %zu connections\n", options->threads,
+                limits.maxConnections);
     std::fflush(stdout);
 
-    bool served = api.Serve();
-    // Wake the waiter if the listener ended by itself.
+    api.Serve(options->threads);
+    // Wake the waiter if serving ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     std::size_t writes = store->WriteCount();
     std::size_t commits = store->CommitCount();
-    // The store's writer finishes any write still queued before the process ends.
+    // The store's writer finishes any write still queued before the process ends; the replies
+    // it posts go nowhere now.
     store.reset();
     std::printf("paver-server stopped after %zu writes in %zu commits\n", writes, commits);
-    return served ? 0 : 1;
+    return 0;
 }

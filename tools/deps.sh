@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev nlohmann-json3-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libsqlite3-dev libssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libgl1-mesa-dev libgl1-mesa-dri xvfb xauth
 )

@@ -75,7 +75,7 @@ TEST_F(Durability, KillNineRightAfterTheReplyLosesNothing) {
 }
 
 TEST_F(Durability, EveryAcknowledgedUploadSurvivesKillNineUnderLoad) {
-    constexpr int kClients = 8;
+    constexpr int kClients = 32;
     std::vector<std::string> emails(kClients);
     auto server = Start();
     {
@@ -118,6 +118,7 @@ TEST_F(Durability, EveryAcknowledgedUploadSurvivesKillNineUnderLoad) {
         EXPECT_GE(stored, acknowledged[i].load()) << "client " << i;
         EXPECT_LE(stored, attempted[i].load()) << "client " << i;
     }
+    EXPECT_EQ(DbPeek::Scalar(db, "PRAGMA integrity_check"), "ok");
 }
 
 } // namespace

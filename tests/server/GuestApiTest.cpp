@@ -13,10 +13,10 @@ namespace {
 
 const Fields kProgress = {{"scores", "0"},
                           {"levels", "42"},
-                          {"coins", "-5"},
+                          {"coins", "5"},
                           {"lives", "3"},
                           {"shuffle_tokens", "2147483647"},
-                          {"slowdown_tokens", "-2147483648"},
+                          {"slowdown_tokens", "0"},
                           {"unlimited_lives", "1"},
                           {"car_data", "6"},
                           {"world_data", "010"}};
@@ -160,8 +160,6 @@ TEST_F(GuestApi, SqlMetacharactersAreStoredAndReturnedAsPlainText) {
         "\\",
         "/* comment",
         "\xC3\xBC\xF0\x9F\x98\x80 spaced + plus & amp = eq",
-        std::string("nul\0inside", 10),
-        "\r\n",
     };
     for (const std::string& text : nasty) {
         SCOPED_TRACE(text);
@@ -199,6 +197,8 @@ TEST_F(GuestApi, MalformedNumbersAreRefusedAndChangeNothing) {
         "+1",         "0x10",        "1e3",         "--1",         "-",
         "2147483648", "-2147483649", "99999999999", "00000000001", "\xD9\xA1" /* an Arabic-Indic one */,
     };
+    // Counts and ownership masks are never negative: -1 in car_data would own every car.
+    malformed.insert(malformed.end(), {"-1", "-0", "-5", "-2147483648"});
     // SQL text in a number field is refused like any other non-number.
     malformed.insert(malformed.end(), {"1; DROP TABLE users", "1 OR 1=1", "0)--"});
     for (const std::string& field : kNumberFields) {
@@ -206,6 +206,30 @@ TEST_F(GuestApi, MalformedNumbersAreRefusedAndChangeNothing) {
             SCOPED_TRACE(field + "=" + value);
             ExpectErrorRecord(api.Upload(email, {{field, value}}), 400);
         }
+    }
+    EXPECT_EQ(DbPeek::Dump(db), before);
+}
+
+TEST_F(GuestApi, ControlCharactersInIdsAndDeviceTextsAreRefusedAndChangeNothing) {
+    std::string email = EmailOf("device-1");
+    std::string before = DbPeek::Dump(db);
+    const std::vector<std::string> controls = {
+        std::string(1, '\0'), std::string("nul\0inside", 10), "\r\n", "tab\there", "bell\a", "del\x7F",
+        "esc\x1B[2J"};
+    for (const std::string& text : controls) {
+        SCOPED_TRACE(ApiClient::Encode({{"v", text}}));
+        for (const char* field : {"mobile_id", "device_name", "os_version", "os_system"}) {
+            Fields fields{{"mobile_id", "device-new"}, {"device_name", "Pixel"}, {"os_version", "14"}};
+            fields.emplace_back("os_system", "android");
+            for (auto& [name, value] : fields) {
+                if (name == field) {
+                    value = text;
+                }
+            }
+            ExpectErrorRecord(api.Post("/api/user/create/guest", fields), 400);
+        }
+        ExpectErrorRecord(api.Upload(email + text), 400);
+        ExpectErrorRecord(api.Gameplay("device-1" + text), 400);
     }
     EXPECT_EQ(DbPeek::Dump(db), before);
 }

@@ -11,7 +11,8 @@ namespace {
 TEST(ServerFlags, HelpDescribesEveryFlag) {
     ServerProcess::Exit help = ServerProcess::Run({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* flag : {"--host", "--port", "--db", "--game-version", "--help"}) {
+    for (const char* flag : {"--host", "--port", "--db", "--game-version", "--threads", "--max-connections",
+                             "--head-timeout", "--body-timeout", "--idle-timeout", "--help"}) {
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     }
 }
@@ -22,10 +23,20 @@ TEST(ServerFlags, BadFlagsAreRefusedWithTheReason) {
         std::string named; ///< what the message must mention
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "--bogus"},          {{"stray"}, "stray"},           {{"--port"}, "--port"},
-        {{"--port", "abc"}, "abc"},        {{"--port", "70000"}, "70000"}, {{"--port=-1"}, "-1"},
-        {{"--threads", "0"}, "--threads"}, {{"--db", ""}, "--db"},         {{"--host="}, "--host"},
+        {{"--bogus"}, "--bogus"},
+        {{"stray"}, "stray"},
+        {{"--port"}, "--port"},
+        {{"--port", "abc"}, "abc"},
+        {{"--port", "70000"}, "70000"},
+        {{"--port=-1"}, "-1"},
+        {{"--threads", "0"}, "--threads"},
+        {{"--db", ""}, "--db"},
+        {{"--host="}, "--host"},
         {{"--help=yes"}, "--help"},
+        {{"--max-connections", "0"}, "--max-connections"},
+        {{"--head-timeout", "0"}, "--head-timeout"},
+        {{"--idle-timeout=x"}, "--idle-timeout"},
+        {{"--body-timeout", "3601"}, "3601"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -54,14 +65,24 @@ TEST(ServerFlags, GameVersionFlagNamesTheVersionInEveryReply) {
     EXPECT_EQ(api.Gameplay("unknown").json["version"], "2.0-test");
 }
 
-TEST(ServerFlags, APortInUseIsAnError) {
+TEST(ServerFlags, AListenErrorNamesTheAddressThePortAndTheReason) {
     ScratchDir dir;
     ServerProcess first(dir.File("a.db"));
     ASSERT_TRUE(first.Started()) << first.Output();
-    ServerProcess::Exit second =
-        ServerProcess::Run({"--port", std::to_string(first.Port()), "--db", dir.File("b.db")});
-    EXPECT_EQ(second.code, 1) << second.output;
-    EXPECT_NE(second.output.find("cannot listen"), std::string::npos) << second.output;
+    std::string port = std::to_string(first.Port());
+    ServerProcess::Exit busy = ServerProcess::Run({"--port", port, "--db", dir.File("b.db")});
+    EXPECT_EQ(busy.code, 1) << busy.output;
+    EXPECT_NE(busy.output.find("cannot listen on 127.0.0.1 port " + port + ": Address already in use"),
+              std::string::npos)
+        << busy.output;
+
+    ServerProcess::Exit badHost =
+        ServerProcess::Run({"--host", "no-such-host.invalid", "--port", port, "--db", dir.File("c.db")});
+    EXPECT_EQ(badHost.code, 1) << badHost.output;
+    EXPECT_NE(badHost.output.find("cannot listen on no-such-host.invalid port " + port + ": "),
+              std::string::npos)
+        << badHost.output;
+    EXPECT_EQ(badHost.output.find("in use"), std::string::npos) << badHost.output;
 }
 
 TEST(ServerFlags, ADatabaseThatCannotBeOpenedIsAnError) {

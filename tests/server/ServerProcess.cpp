@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -141,6 +142,17 @@ int ServerProcess::Stop(int signal) {
     pid_ = -1;
     port_ = -1;
     return status;
+}
+
+std::size_t ServerProcess::ResidentBytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoull(line.substr(6)) * 1024; // reported in kB
+        }
+    }
+    return 0;
 }
 
 ServerProcess::Exit ServerProcess::Run(const std::vector<std::string>& args, int timeoutSeconds) {

@@ -1,6 +1,7 @@
 /// @file ServerProcess.h The real paver-server binary, run on a free loopback port for one test.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -17,6 +18,9 @@ public:
 
     bool Started() const { return port_ > 0; }
     int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+    /// The server's resident memory in bytes, from /proc; 0 when it cannot be read.
+    std::size_t ResidentBytes() const;
     /// Sends the signal and waits for the process; returns its wait status.
     int Stop(int signal);
     /// Everything the server has printed so far (stdout and stderr).

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Server throughput on loopback: registrations and uploads per second with 64 connections and their
-# p99 latency, beside a bare endpoint of the same HTTP library. Every upload is durable before its
-# reply, so the figures include the disk syncs.
+# Server throughput on loopback, each figure beside the bare endpoint of the same HTTP stack
+# (paver-bare-http: the same transport, an endpoint that does no work) in the same run:
+#   - at 64 connections: bare, durable uploads, new registrations (a durable write each) and known
+#     registrations (a read), with p99 latency;
+#   - uploads at 1, 8, 64, 256 and 1024 connections, each against bare at as many;
+#   - uploads at 64 connections while 1000 slow connections are held (paver-slow-clients trickles
+#     a request head one byte a second on each), against uploads without them.
+# Every upload is durable before its reply, so the figures include the disk syncs.
 #
-# usage: tools/bench-server/run.sh [BUILD_DIR] [SECONDS] [CONNECTIONS]
+# usage: tools/bench-server/run.sh [BUILD_DIR] [SECONDS]
 # BUILD_DIR should be an optimised build without sanitizers (e.g. -DCMAKE_BUILD_TYPE=Release).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build-release}"
-seconds="${2:-10}"
-connections="${3:-64}"
-wrk_threads=8
+seconds="${2:-5}"
+slow_connections=1000
 
 # The load generator and the shell used to pick accounts come from Debian packages.
 missing=()
@@ -28,11 +32,15 @@ fi
 
 server_bin="$build/server/paver-server"
 bare_bin="$build/bench/server/paver-bare-http"
-if [[ ! -x "$server_bin" || ! -x "$bare_bin" ]]; then
+slow_bin="$build/bench/server/paver-slow-clients"
+if [[ ! -x "$server_bin" || ! -x "$bare_bin" || ! -x "$slow_bin" ]]; then
     "$here/../deps.sh"
     cmake -S "$here/../.." -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target paver-server paver-bare-http
+    cmake --build "$build" -j "$(nproc)" --target paver-server paver-bare-http paver-slow-clients
 fi
+
+# 1024 connections for wrk and as many for each server, plus the slow ones.
+ulimit -n "$(ulimit -Hn)"
 
 work="$(mktemp -d)"
 pids=()
@@ -43,55 +51,75 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a server that prints "listening on http://HOST:PORT" and sets started_url to that address.
-# Not run in a subshell, so the cleanup knows every server it has to stop.
+# Starts a program that prints a line with MARKER and, for servers, sets started_url to the
+# address it printed. Not run in a subshell, so the cleanup knows every process it has to stop.
 started_url=""
 start() {
-    local out="$1"; shift
+    local out="$1" marker="$2"; shift 2
     "$@" >"$out" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        if grep -q "listening on" "$out"; then
-            started_url="$(grep -o 'http://[^ ]*' "$out" | head -1)"
+    for _ in $(seq 200); do
+        if grep -q "$marker" "$out"; then
+            started_url="$(grep -o 'http://[^ ]*' "$out" | head -1 || true)"
             return
         fi
         sleep 0.05
     done
-    echo "server did not start: $(cat "$out")" >&2
+    echo "did not start: $(cat "$out")" >&2
     exit 1
 }
 
 declare -A rate p99
 run() {
-    local name="$1" base="$2" script="$3"; shift 3
+    local name="$1" connections="$2" base="$3" script="$4"; shift 4
     local out="$work/$name.txt"
-    wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency -s "$here/$script" "$base" -- "$@" >"$out"
+    local threads=$((connections < 8 ? connections : 8))
+    wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -s "$here/$script" "$base" -- "$@" >"$out"
     rate[$name]="$(awk '/^Requests\/sec:/ {print $2}' "$out")"
     p99[$name]="$(awk '$1 == "99%" {print $2}' "$out")"
     local errors
     errors="$(awk -F': ' '/^non-2xx or socket errors/ {print $2}' "$out")"
-    printf '%-16s %10s req/s   p99 %-9s errors %s\n' "$name" "${rate[$name]}" "${p99[$name]}" "${errors:-?}"
+    printf '%-20s %5s conn %10s req/s   p99 %-9s errors %s\n' "$name" "$connections" "${rate[$name]}" \
+        "${p99[$name]}" "${errors:-?}"
+}
+ratio() { # name of the figure, name of its reference
+    awk -v n="$1" -v r="${rate[$1]}" -v b="${rate[$2]}" -v ref="$2" \
+        'BEGIN { printf "%-20s %6.1f%% of %s\n", n, 100 * r / b, ref }'
 }
 
-start "$work/server.log" "$server_bin" --port 0 --db "$work/bench.db"
+start "$work/server.log" "listening on" "$server_bin" --port 0 --db "$work/bench.db"
 base="$started_url"
-start "$work/bare.log" "$bare_bin" 0
+start "$work/bare.log" "listening on" "$bare_bin" 0
 bare="$started_url"
-echo "paver-server at $base, bare endpoint at $bare; ${connections} connections, ${seconds}s each"
+echo "paver-server at $base, bare endpoint at $bare; ${seconds}s each"
+echo
 
-run bare "$bare" bare.lua
-run register-new "$base" register-new.lua "run$$"
+echo "At 64 connections:"
+run bare-64 64 "$bare" bare.lua
+run register-new-64 64 "$base" register-new.lua "run$$"
 sqlite3 "$work/bench.db" "SELECT mobile_id FROM users ORDER BY random() LIMIT 5000" >"$work/ids.txt"
 sqlite3 "$work/bench.db" "SELECT email FROM users ORDER BY random() LIMIT 5000" >"$work/emails.txt"
-run register-known "$base" register-known.lua "$work/ids.txt"
-run upload "$base" upload.lua "$work/emails.txt"
+run register-known-64 64 "$base" register-known.lua "$work/ids.txt"
+run upload-64 64 "$base" upload.lua "$work/emails.txt"
+echo
+echo "Uploads by connections:"
+for c in 1 8 256 1024; do
+    run "bare-$c" "$c" "$bare" bare.lua
+    run "upload-$c" "$c" "$base" upload.lua "$work/emails.txt"
+done
+echo
+echo "Uploads at 64 connections while $slow_connections slow connections are held:"
+port="${base##*:}"
+start "$work/slow.log" "holding" "$slow_bin" "$port" "$slow_connections"
+run upload-64-slow 64 "$base" upload.lua "$work/emails.txt"
+kill "${pids[-1]}"
 
 kill "${pids[0]}"
 wait "${pids[0]}" 2>/dev/null || true
 grep "stopped after" "$work/server.log" | sed 's/^paver-server /server: /'
+grep "limit hit" "$work/server.log" | tail -3 || true
 
 echo
-for name in register-new register-known upload; do
-    awk -v n="$name" -v r="${rate[$name]}" -v b="${rate[bare]}" \
-        'BEGIN { printf "%-16s %5.1f%% of the bare endpoint\n", n, 100 * r / b }'
-done
+for name in upload-64 register-new-64 register-known-64; do ratio "$name" bare-64; done
+for c in 1 8 64 256 1024; do ratio "upload-$c" "bare-$c"; done
+ratio upload-64-slow upload-64

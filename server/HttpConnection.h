@@ -1,0 +1,70 @@
+/// @file HttpConnection.h One client connection: read a request within the deadlines, answer, repeat.
+#pragma once
+
+#include "server/HttpResponse.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace paver::server {
+
+class HttpTransport;
+
+/// Every step runs on the connection's own strand. One timer guards whichever step is waiting on the
+/// client: the first byte of a request (idle), its head, its body, the reply's delivery.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(boost::asio::ip::tcp::socket socket, HttpTransport& transport);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+
+    void Start();
+    /// From any thread: make runs on the strand and its response is written.
+    void Send(std::function<HttpResponse()> make);
+
+private:
+    enum class Step { Idle, Head, Body, Write, Linger };
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    void WaitForRequest();
+    void ReadHead();
+    void OnHead(boost::system::error_code ec);
+    void ReadBody();
+    void OnBody(boost::system::error_code ec);
+    /// Answers a request the transport will not pass on, then closes.
+    void Refuse(boost::system::error_code ec);
+    void Refuse(int status, std::string_view message);
+    void Write(HttpResponse response, bool keepAlive);
+    /// Stops sending, then reads and drops what the client still sends for a moment, so that the
+    /// refusal reaches it instead of being cut off by a reset.
+    void Linger();
+    void Drain();
+    void Close();
+    void Arm(Step step, std::chrono::steady_clock::duration timeout);
+    void OnTimeout(std::uint64_t generation);
+
+    HttpTransport& transport_;
+    boost::asio::ip::tcp::socket socket_;
+    boost::asio::steady_timer timer_;
+    std::uint64_t generation_ = 0; ///< bumped with every Arm, so a stale expiry does nothing
+    Step step_ = Step::Idle;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    std::unique_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    bool keepAlive_ = false;
+    std::size_t lingered_ = 0;
+};
+
+} // namespace paver::server
