@@ -131,4 +131,20 @@ Shape Shape::Moved(V2 by) const {
                  {bounds_.minX + by.x, bounds_.minY + by.y, bounds_.maxX + by.x, bounds_.maxY + by.y});
 }
 
+Shape Shape::Mapped(V2 origin, V2 axisX, V2 axisY) const {
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    // The smaller singular value of the map's matrix.
+    const float sum = Dot(axisX, axisX) + Dot(axisY, axisY);
+    const float least =
+        std::sqrt(std::max(0.0f, (sum - std::sqrt(std::max(0.0f, sum * sum - 4.0f * det * det))) * 0.5f));
+    auto back = [=](V2 p) {
+        V2 d = p - origin;
+        return V2{(d.x * axisY.y - d.y * axisY.x) / det, (axisX.x * d.y - axisX.y * d.x) / det};
+    };
+    auto to = [=](V2 p) { return origin + axisX * p.x + axisY * p.y; };
+    std::vector<V2> corners = {to({bounds_.minX, bounds_.minY}), to({bounds_.maxX, bounds_.minY}),
+                               to({bounds_.minX, bounds_.maxY}), to({bounds_.maxX, bounds_.maxY})};
+    return Shape([a = field_, back, least](V2 p) { return a(back(p)) * least; }, PointBounds(corners));
+}
+
 } // namespace assetgen

@@ -58,6 +58,9 @@ public:
     /// The same region grown outward by `by` (shrunk when negative).
     Shape Grown(float by) const;
     Shape Moved(V2 by) const;
+    /// The shape carried by the affine map p -> origin + p.x * axisX + p.y * axisY (the axes must not
+    /// be parallel). Distances are scaled by the map's least stretch, so they never overstate.
+    Shape Mapped(V2 origin, V2 axisX, V2 axisY) const;
 
 private:
     Field field_;

@@ -28,13 +28,36 @@ constexpr std::array<std::array<bool, 4>, 13> kOpenSides = {{
     {false, false, true, true}, // 12 end
 }};
 
-// Unit vectors of the four sides; y grows downward in the image.
+// Unit vectors of the four sides in a tile laid out square; y grows downward in the image.
 constexpr std::array<V2, 4> kSideDir = {{{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}}};
 
 const Color kShadow = Color::Hex(0x000000, 0.28f);
 const Color kWhite = Color::Hex(0xffffff);
 
 constexpr V2 kMid{0.5f, 0.5f};
+
+// The board camera's default angles: pitched down 60 degrees, turned 45 about the vertical.
+constexpr float kBoardPitch = 60.0f * kPi / 180.0f;
+constexpr float kBoardTurn = 45.0f * kPi / 180.0f;
+
+// How a tile laid out square (unit coordinates, board up at the top) looks through the board camera:
+// board +x runs up-right, board +y up-left, and the view's pitch flattens the diamond a little.
+struct TileView {
+    V2 origin, axisX, axisY;
+    V2 On(V2 p) const { return origin + axisX * p.x + axisY * p.y; }
+};
+
+TileView BoardView() {
+    // On screen (y down), a board step (x, y) moves by (x cos t - y sin t, -(x sin t + y cos t) sin p).
+    const V2 boardX{std::cos(kBoardTurn), -std::sin(kBoardTurn) * std::sin(kBoardPitch)};
+    const V2 boardY{-std::sin(kBoardTurn), -std::cos(kBoardTurn) * std::sin(kBoardPitch)};
+    // Sized so the diamond's side corners come just inside the icon's edges.
+    constexpr float scale = 0.74f;
+    // Square layout x is board +x; its y grows downward, toward board -y.
+    const V2 axisX = boardX * scale;
+    const V2 axisY = boardY * -scale;
+    return {kMid - axisX * kMid.x - axisY * kMid.y, axisX, axisY};
+}
 
 Shape Full() {
     return Shape::RoundRect(kMid, {2.0f, 2.0f}, 0.0f);
@@ -250,11 +273,15 @@ std::vector<Sprite> SpriteBook::MakeAll() {
 Canvas SpriteBook::Tile(int pieceIndex) {
     Canvas c(256, 256);
     const auto& open = kOpenSides.at(static_cast<size_t>(pieceIndex));
-    Shape slab = Shape::RoundRect(kMid, {0.46f, 0.46f}, 0.12f);
+    // The tile is laid out square, board up at the top, then carried into the board camera's view.
+    const TileView view = BoardView();
+    auto seen = [&](const Shape& s) { return s.Mapped(view.origin, view.axisX, view.axisY); };
+
+    Shape slab = seen(Shape::RoundRect(kMid, {0.46f, 0.46f}, 0.12f));
     DropShadow(c, slab);
     c.Fill(slab, Color::Hex(0x5e9e4e));
-    c.Fill(Shape::RoundRect(kMid, {0.43f, 0.43f}, 0.1f),
-           VerticalGradient(Color::Hex(0xb3e296), Color::Hex(0x9fd582), 0.05f, 0.95f));
+    c.Fill(seen(Shape::RoundRect(kMid, {0.43f, 0.43f}, 0.1f)),
+           VerticalGradient(Color::Hex(0xb3e296), Color::Hex(0x9fd582), 0.1f, 0.9f));
 
     constexpr float half = 0.17f; // half the road's width
     Shape road = Shape::RoundRect(kMid, {half, half}, 0.06f);
@@ -268,7 +295,7 @@ Canvas SpriteBook::Tile(int pieceIndex) {
         V2 extent = d.x != 0.0f ? V2{0.25f, half} : V2{half, 0.25f};
         road = road.Plus(Shape::RoundRect(centre, extent, 0.0f));
     }
-    road = road.Within(slab);
+    road = seen(road).Within(slab);
     c.Fill(road.Grown(0.02f).Within(slab), Color::Hex(0x8d939b));
     c.Fill(road, Color::Hex(0x474c54));
 
@@ -280,33 +307,36 @@ Canvas SpriteBook::Tile(int pieceIndex) {
         }
         V2 d = kSideDir[static_cast<size_t>(side)];
         for (float t = 0.43f; t > 0.06f; t -= 0.12f) {
-            c.Fill(Shape::Line(kMid + d * t, kMid + d * std::max(t - 0.065f, 0.05f), 0.024f), lane);
+            c.Fill(seen(Shape::Line(kMid + d * t, kMid + d * std::max(t - 0.065f, 0.05f), 0.026f)), lane);
         }
     }
-    c.Fill(Shape::Circle(kMid, 0.022f), lane);
+    c.Fill(seen(Shape::Circle(kMid, 0.024f)), lane);
 
     if (pieceIndex == 11) {
         // Start: a chequered square over the junction.
         constexpr int n = 4;
         constexpr float cell = 0.065f;
         float origin = 0.5f - cell * n / 2.0f;
-        c.Fill(Shape::RoundRect(kMid, {cell * n / 2.0f + 0.012f, cell * n / 2.0f + 0.012f}, 0.02f),
+        c.Fill(seen(Shape::RoundRect(kMid, {cell * n / 2.0f + 0.012f, cell * n / 2.0f + 0.012f}, 0.02f)),
                Color::Hex(0x202020));
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
                 V2 at{origin + cell * (static_cast<float>(x) + 0.5f),
                       origin + cell * (static_cast<float>(y) + 0.5f)};
-                c.Fill(Shape::RoundRect(at, {cell / 2.0f, cell / 2.0f}, 0.0f),
+                c.Fill(seen(Shape::RoundRect(at, {cell / 2.0f, cell / 2.0f}, 0.0f)),
                        (x + y) % 2 ? Color::Hex(0x202020) : Color::Hex(0xfafafa));
             }
         }
     }
     if (pieceIndex == 12) {
-        // End: a flag in the free quarter, top right.
-        Shape pole = Shape::Line({0.66f, 0.16f}, {0.66f, 0.42f}, 0.024f);
-        Shape flag = Shape::Polygon({{0.672f, 0.16f}, {0.87f, 0.215f}, {0.672f, 0.27f}}).Grown(0.008f);
+        // End: a flag standing upright in the free quarter, between the closed up and right sides.
+        V2 foot = view.On({0.69f, 0.31f});
+        V2 top = foot - V2{0.0f, 0.25f};
+        Shape pole = Shape::Line(foot, top, 0.024f);
+        Shape flag = Shape::Polygon({top + V2{0.012f, 0.0f}, top + V2{0.2f, 0.055f}, top + V2{0.012f, 0.11f}})
+                         .Grown(0.008f);
         DropShadow(c, pole.Plus(flag), 0.015f, 4.0f);
-        c.Fill(Shape::Circle({0.66f, 0.425f}, 0.03f), Color::Hex(0x3e3e3e));
+        c.Fill(Shape::Circle(foot, 0.03f), Color::Hex(0x3e3e3e));
         c.Fill(pole, Color::Hex(0x5d5d5d));
         c.Fill(flag, Color::Hex(0xe53935));
     }

@@ -2,6 +2,12 @@
 #include "WavReader.h"
 
 #include "AssetPaths.h"
+#include "Scripts/Camera/GridMapCameraController.h"
+#include "Scripts/GameMechanism/GridManager.h"
+#include "content/GameScenes.h"
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -123,8 +129,48 @@ TEST(GeneratedAssets, EverySpriteDecodesAtItsListedSize) {
     }
 }
 
-// Road reaches exactly the open sides. Each side is probed just inside the slab, off the lane line.
-TEST(GeneratedAssets, TileIconsOpenOnTheirSides) {
+// Where each board direction (up, right, down, left: board +y, +x, -y, -x) points on screen at the
+// board's centre, as the game scene's board camera frames it; image coordinates, y down, unit length.
+std::array<std::array<double, 2>, 4> BoardDirectionsOnScreen() {
+    eng::testkit::TestWorld tw;
+    content::RegisterGameScenes(tw.world());
+    EXPECT_TRUE(tw.world().LoadSceneNow(content::kSampleGameScene));
+    tw.Step();
+    const GridManager* board = tw.world().FindObjectOfType<GridManager>();
+    GridMapCameraController* framing = tw.world().FindObjectOfType<GridMapCameraController>();
+    const eng::Camera* camera = eng::Camera::Main();
+    EXPECT_TRUE(board != nullptr && framing != nullptr && camera != nullptr);
+    std::array<std::array<double, 2>, 4> out{};
+    if (board == nullptr || framing == nullptr || camera == nullptr) {
+        return out;
+    }
+    // The follow camera has moved the same camera onto the car by now; frame the board again.
+    EXPECT_EQ(&framing->object(), &camera->object());
+    framing->PositionCamera(eng::IVec2(board->gridWidth, board->gridHeight));
+    const eng::Vec3 centre((board->gridWidth - 1) / 2.0f, 0.0f, (board->gridHeight - 1) / 2.0f);
+    const eng::IVec2 size(1080, 1920);
+    const eng::Vec3 at = camera->WorldToScreenPoint(centre, size);
+    EXPECT_NEAR(at.x, 540.0f, 1.0f);
+    EXPECT_NEAR(at.y, 960.0f, 1.0f);
+    for (int d = 0; d < 4; ++d) {
+        // A short step, so the perspective bends it no more than at the centre itself.
+        const eng::Vec3 to =
+            camera->WorldToScreenPoint(centre + 0.01f * GridManager::worldDirections[d], size);
+        const double dx = to.x - at.x;
+        const double dy = -(to.y - at.y); // screen y grows upward
+        const double len = std::hypot(dx, dy);
+        out[static_cast<size_t>(d)] = {dx / len, dy / len};
+    }
+    return out;
+}
+
+bool IsLane(const uint8_t* p) {
+    return p[3] == 255 && std::min({p[0], p[1], p[2]}) > 200;
+}
+
+// Road reaches exactly the open sides, each where that side of the laid tile points through the board
+// camera. Each side is probed inside the slab, beside the lane line.
+TEST(GeneratedAssets, TileIconsOpenWhereTheLaidTileDoes) {
     const std::array<std::array<bool, 4>, 13> open = {{
         {1, 0, 1, 0},
         {0, 1, 0, 1},
@@ -140,33 +186,79 @@ TEST(GeneratedAssets, TileIconsOpenOnTheirSides) {
         {1, 1, 0, 0},
         {0, 0, 1, 1},
     }};
-    const std::array<std::array<float, 2>, 4> probe = {
-        {{0.6f, 0.08f}, {0.92f, 0.6f}, {0.4f, 0.92f}, {0.08f, 0.4f}}};
+    const auto screen = BoardDirectionsOnScreen();
+    // The board is seen turned: no direction runs along an edge of the screen.
+    for (const auto& d : screen) {
+        EXPECT_GT(std::abs(d[0]), 0.5);
+        EXPECT_GT(std::abs(d[1]), 0.5);
+    }
+    auto probe = [&](const DecodedImage& img, int side, double along, double aside) {
+        const auto& d = screen[static_cast<size_t>(side)];
+        return At(img, static_cast<float>(0.5 + along * d[0] - aside * d[1]),
+                  static_cast<float>(0.5 + along * d[1] + aside * d[0]));
+    };
     for (int piece = 0; piece < 13; ++piece) {
         DecodedImage img = Sprite("tile_" + std::to_string(piece));
         ASSERT_EQ(img.error, "");
-        EXPECT_TRUE(IsRoad(At(img, 0.5f - 0.1f, 0.5f + 0.1f))) << "tile " << piece << " centre";
+        if (piece != 11) { // the start tile's chequer covers its junction
+            EXPECT_TRUE(IsRoad(At(img, 0.46f, 0.54f))) << "tile " << piece << " centre";
+        }
         for (int side = 0; side < 4; ++side) {
-            const uint8_t* p = At(img, probe[side][0], probe[side][1]);
-            if (open[piece][side]) {
-                EXPECT_TRUE(IsRoad(p)) << "tile " << piece << " side " << side;
-            } else {
-                EXPECT_TRUE(IsGrass(p)) << "tile " << piece << " side " << side;
+            for (double along : {0.16, 0.26}) {
+                const uint8_t* p = probe(img, side, along, 0.06);
+                if (open[piece][side]) {
+                    EXPECT_TRUE(IsRoad(p)) << "tile " << piece << " side " << side << " at " << along;
+                } else {
+                    EXPECT_TRUE(IsGrass(p)) << "tile " << piece << " side " << side << " at " << along;
+                }
             }
         }
     }
+
+    // The straight tiles' arms lie along the projected directions: the road crossing a circle round
+    // the centre is centred on each direction.
+    for (int piece : {0, 1}) {
+        DecodedImage img = Sprite("tile_" + std::to_string(piece));
+        for (int side = piece; side < 4; side += 2) {
+            const auto& d = screen[static_cast<size_t>(side)];
+            const double axis = std::atan2(d[1], d[0]);
+            double sum = 0.0;
+            int count = 0;
+            for (double a = -1.2; a <= 1.2; a += 0.005) {
+                const uint8_t* p = At(img, static_cast<float>(0.5 + 0.22 * std::cos(axis + a)),
+                                      static_cast<float>(0.5 + 0.22 * std::sin(axis + a)));
+                if (IsRoad(p) || IsLane(p)) {
+                    sum += a;
+                    ++count;
+                }
+            }
+            ASSERT_GT(count, 50) << "tile " << piece << " side " << side;
+            EXPECT_NEAR(sum / count, 0.0, 0.04) << "tile " << piece << " side " << side << " turned";
+        }
+    }
+
     DecodedImage start = Sprite("tile_11");
     int dark = 0, light = 0;
-    for (float x = 0.38f; x < 0.62f; x += 0.01f) {
-        const uint8_t* p = At(start, x, 0.41f);
-        dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
-        light += p[0] > 230 && p[1] > 230 && p[2] > 230;
+    for (float y = 0.42f; y < 0.58f; y += 0.01f) {
+        for (float x = 0.42f; x < 0.58f; x += 0.01f) {
+            const uint8_t* p = At(start, x, y);
+            dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            light += p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
     }
-    EXPECT_GE(dark, 4) << "start tile has no chequer";
-    EXPECT_GE(light, 4) << "start tile has no chequer";
+    EXPECT_GE(dark, 40) << "start tile has no chequer";
+    EXPECT_GE(light, 40) << "start tile has no chequer";
+    // The end tile's flag stands in its free quarter, between the closed up and right sides: on screen,
+    // above the centre.
     DecodedImage end = Sprite("tile_12");
-    const uint8_t* flag = At(end, 0.72f, 0.215f);
-    EXPECT_TRUE(flag[0] > 200 && flag[1] < 90 && flag[2] < 90) << "end tile has no red flag";
+    int red = 0;
+    for (float y = 0.05f; y < 0.3f; y += 0.01f) {
+        for (float x = 0.5f; x < 0.7f; x += 0.01f) {
+            const uint8_t* p = At(end, x, y);
+            red += p[0] > 200 && p[1] < 90 && p[2] < 90;
+        }
+    }
+    EXPECT_GE(red, 10) << "end tile has no red flag above its centre";
 }
 
 TEST(GeneratedAssets, TintableSpritesAreWhiteWhereTheyShow) {
