@@ -12,6 +12,7 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
+#include "content/SceneryContent.h"
 #include "content/TileSet.h"
 #include "engine/core/BoxCollider.h"
 #include "engine/core/Button.h"
@@ -157,6 +158,8 @@ struct WorldLook {
     Vec4 roadVisited;
     Vec4 splashStart;
     Vec4 splashEnd;
+    Vec4 leaves; ///< the trees' crowns
+    Vec4 pebble;
 };
 
 const std::array<WorldLook, 4> kWorldLooks = {{
@@ -167,7 +170,9 @@ const std::array<WorldLook, 4> kWorldLooks = {{
      {0.27f, 0.28f, 0.31f, 1},
      {0.15f, 0.16f, 0.18f, 1},
      {0.80f, 0.92f, 1.00f, 1},
-     {0.35f, 0.60f, 0.95f, 0}},
+     {0.35f, 0.60f, 0.95f, 0},
+     {0.18f, 0.48f, 0.22f, 1},
+     {0.60f, 0.58f, 0.54f, 1}},
     {"Desert",
      {0.86f, 0.74f, 0.50f, 1},
      {0.96f, 0.90f, 0.72f, 1},
@@ -175,7 +180,9 @@ const std::array<WorldLook, 4> kWorldLooks = {{
      {0.42f, 0.36f, 0.30f, 1},
      {0.28f, 0.23f, 0.19f, 1},
      {0.70f, 0.95f, 0.92f, 1},
-     {0.15f, 0.65f, 0.62f, 0}},
+     {0.15f, 0.65f, 0.62f, 0},
+     {0.58f, 0.54f, 0.27f, 1},  // sun-dried olive
+     {0.72f, 0.45f, 0.30f, 1}}, // red sandstone
     {"FrozenIsland",
      {0.94f, 0.96f, 0.98f, 1},
      {0.70f, 0.86f, 0.96f, 1},
@@ -183,7 +190,9 @@ const std::array<WorldLook, 4> kWorldLooks = {{
      {0.36f, 0.40f, 0.48f, 1},
      {0.22f, 0.25f, 0.32f, 1},
      {0.85f, 0.92f, 1.00f, 1},
-     {0.12f, 0.25f, 0.50f, 0}},
+     {0.12f, 0.25f, 0.50f, 0},
+     {0.74f, 0.86f, 0.92f, 1},  // frosted
+     {0.36f, 0.40f, 0.48f, 1}}, // slate
     {"Volcano",
      {0.30f, 0.30f, 0.32f, 1},
      {0.38f, 0.30f, 0.27f, 1},
@@ -191,7 +200,9 @@ const std::array<WorldLook, 4> kWorldLooks = {{
      {0.18f, 0.17f, 0.17f, 1},
      {0.10f, 0.09f, 0.09f, 1},
      {1.00f, 0.75f, 0.20f, 1},
-     {0.90f, 0.30f, 0.05f, 0}},
+     {0.90f, 0.30f, 0.05f, 0},
+     {0.42f, 0.16f, 0.10f, 1},  // scorched
+     {0.12f, 0.11f, 0.13f, 1}}, // obsidian
 }};
 
 constexpr int kTileKinds = 13; // eleven tray tiles, the start tile and the end tile
@@ -229,7 +240,11 @@ EnvironmentConfigPtr MakeWorld(eng::World& world, const WorldLook& look, int num
     if (number == 0) {
         config->cellMaterials = assets.materials.cell;
         config->waterMaterials = assets.materials.water;
+        config->treeMaterials = assets.materials.leaves;
+        config->pebbleMaterials = assets.materials.pebble;
     } else {
+        config->treeMaterials = eng::Material::Make(std::string(look.name) + "Leaves", look.leaves);
+        config->pebbleMaterials = eng::Material::Make(std::string(look.name) + "Pebble", look.pebble);
         config->cellMaterials = eng::Material::Make(std::string(look.name) + "Cell", look.cell);
         config->waterMaterials = eng::Material::Make(std::string(look.name) + "Water", look.water);
         config->waterMaterials->lit = false; // the same colour as the camera's clear colour
@@ -293,6 +308,7 @@ ItemsContent::GameParts ItemsContent::BuildGameSceneItems(eng::World& world, con
     if (eng::Object* island = world.Find("Island")) {
         environment.environmentRenderer = island->GetComponent<eng::MeshRenderer>();
     }
+    SceneryContent::AddTo(environment, world);
     if (assets.cell) {
         environment.cellRenderer = assets.cell->GetComponent<eng::MeshRenderer>();
     }

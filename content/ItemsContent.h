@@ -46,7 +46,7 @@ public:
     static const Items& Get(eng::World& world, const GameAssets& assets);
 
     /// Adds the car selection and the world application to the game scene being built. Call it
-    /// once the board, the scenery ("Island") and the water trigger exist, after the default car
+    /// once the board, the scenery ("Island", "Scenery") and the water trigger exist, after the default car
     /// has been made drivable.
     static GameParts BuildGameSceneItems(eng::World& world, const GameAssets& assets,
                                          const GameSceneParts& scene);

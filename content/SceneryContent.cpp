@@ -1,7 +1,9 @@
 #include "content/SceneryContent.h"
 
+#include "Scripts/UI/EnvironmentManager.h"
 #include "content/GameAssets.h"
 #include "engine/core/Math.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"
 
 #include <array>
@@ -33,18 +35,35 @@ constexpr std::array<Prop, 22> kProps = {{
     {true, {3.9f, 9.05f}, 0.9f, 30.0f},   {true, {6.8f, 9.1f}, 1.05f, 85.0f},
 }};
 
+constexpr const char* kRootName = "Scenery";
+constexpr const char* kCrownName = "Crown"; ///< the tree template's leafy part
+
 } // namespace
 
 void SceneryContent::Build(eng::World& world, const GameAssets& assets) {
     if (!assets.tree || !assets.pebble) {
         return;
     }
-    eng::Object& root = world.CreateObject("Scenery");
+    eng::Object& root = world.CreateObject(kRootName);
     for (const Prop& prop : kProps) {
         eng::Object& o = world.Instantiate(prop.tree ? *assets.tree : *assets.pebble,
                                            eng::Vec3(prop.ground.x, -0.2f, prop.ground.y),
                                            eng::Euler(0.0f, prop.turn, 0.0f), &root);
         o.transform().localScale = eng::Vec3(prop.scale);
+    }
+}
+
+void SceneryContent::AddTo(EnvironmentManager& environment, const eng::World& world) {
+    const eng::Object* root = world.Find(kRootName);
+    if (root == nullptr) {
+        return;
+    }
+    for (const eng::Object* prop : root->children()) {
+        if (const eng::Object* crown = prop->Find(kCrownName)) {
+            environment.treeRenderers.push_back(crown->GetComponent<eng::MeshRenderer>());
+        } else {
+            environment.pebbleRenderers.push_back(prop->GetComponent<eng::MeshRenderer>());
+        }
     }
 }
 

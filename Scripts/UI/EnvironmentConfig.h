@@ -23,6 +23,8 @@ struct EnvironmentConfig {
     MaterialPtr environmentMaterials;          ///< the scenery around the board; may be unset
     MaterialPtr cellMaterials;                 ///< the board's cell slabs; may be unset
     MaterialPtr waterMaterials;                ///< the water around the island; may be unset
+    MaterialPtr treeMaterials;                 ///< the crowns of the island's trees; may be unset
+    MaterialPtr pebbleMaterials;               ///< the island's pebbles; may be unset
     eng::Ref<eng::Object> splashPrefabs;       ///< the splash template; may be unset
 };
 

@@ -14,6 +14,22 @@ void EnvironmentManager::OnCreate() {
     ApplyEnvironment();
 }
 
+namespace {
+
+void Dress(const std::vector<eng::Ref<eng::MeshRenderer>>& renderers,
+           const EnvironmentConfig::MaterialPtr& material) {
+    if (!material) {
+        return;
+    }
+    for (const eng::Ref<eng::MeshRenderer>& r : renderers) {
+        if (r) {
+            r->sharedMaterial = material;
+        }
+    }
+}
+
+} // namespace
+
 void EnvironmentManager::ApplyEnvironment() {
     if (environmentIndex < 0 || static_cast<std::size_t>(environmentIndex) >= environments.size()) {
         return;
@@ -30,6 +46,8 @@ void EnvironmentManager::ApplyEnvironment() {
     if (environmentRenderer && config->environmentMaterials) {
         environmentRenderer->sharedMaterial = config->environmentMaterials;
     }
+    Dress(treeRenderers, config->treeMaterials);
+    Dress(pebbleRenderers, config->pebbleMaterials);
     if (cellRenderer && config->cellMaterials) {
         cellRenderer->sharedMaterial = config->cellMaterials;
     }

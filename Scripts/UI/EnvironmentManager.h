@@ -35,11 +35,14 @@ public:
     eng::Vec4 desertHintColor{0.0f};                 ///< hint colour of world 1
     eng::Vec4 frozenIslandHintColor{0.0f};           ///< hint colour of world 2
     eng::Vec4 volcanoHintColor{0.0f};                ///< hint colour of world 3
+    /// The scenery on the island: the crowns of its trees and its pebbles.
+    std::vector<eng::Ref<eng::MeshRenderer>> treeRenderers;
+    std::vector<eng::Ref<eng::MeshRenderer>> pebbleRenderers;
 
     /// Takes Instance, reads "SelectedWorld" and applies it.
     void OnCreate() override;
 
-    /// Skins the tiles, the scenery, the cells, the water and the splash with
+    /// Skins the tiles, the scenery with its trees and pebbles, the cells, the water and the splash with
     /// environments[environmentIndex]; nothing is applied when the index is outside the list or its
     /// entry is absent.
     void ApplyEnvironment();

@@ -10,6 +10,8 @@
 #include "engine/core/ParticleEffect.h"
 #include "engine/core/SpriteRenderer.h"
 
+#include <set>
+
 namespace eng::testkit {
 namespace {
 
@@ -39,6 +41,24 @@ protected:
     RoadPiece& StartTile() { return *board->placedRoads(0, 0); }
     Material* IslandMaterial() {
         return tw.world().Find("Island")->GetComponent<MeshRenderer>()->sharedMaterial.get();
+    }
+    /// The materials the scenery's trees show on their crowns and its pebbles show, each once.
+    struct SceneryLook {
+        std::set<Material*> crowns, pebbles;
+        int trees = 0, stones = 0;
+    };
+    SceneryLook Scenery() {
+        SceneryLook look;
+        for (const Object* prop : tw.world().Find("Scenery")->children()) {
+            if (const Object* crown = prop->Find("Crown")) {
+                look.crowns.insert(crown->GetComponent<MeshRenderer>()->sharedMaterial.get());
+                ++look.trees;
+            } else {
+                look.pebbles.insert(prop->GetComponent<MeshRenderer>()->sharedMaterial.get());
+                ++look.stones;
+            }
+        }
+        return look;
     }
 
     GridManager* board = nullptr;
@@ -99,12 +119,23 @@ TEST_F(GameItemsTest, EachWorldSkinsTilesScenerySplashAndHints) {
                       skin.roadMaterials[static_cast<std::size_t>(piece->pieceIndex)]);
         }
         EXPECT_EQ(IslandMaterial(), skin.environmentMaterials.get());
+        // Every tree and pebble on the island wears the world.
+        const SceneryLook scenery = Scenery();
+        EXPECT_GT(scenery.trees, 0);
+        EXPECT_GT(scenery.stones, 0);
+        EXPECT_EQ(scenery.crowns, std::set<Material*>{skin.treeMaterials.get()});
+        EXPECT_EQ(scenery.pebbles, std::set<Material*>{skin.pebbleMaterials.get()});
         EXPECT_EQ(environment->waterSplash->splashPrefab.get(), skin.splashPrefabs.get());
         EXPECT_EQ(MarkerColour(), content::ItemsContent::kHintColors[static_cast<std::size_t>(world)]);
     }
-    // The worlds really differ.
+    // The worlds really differ: no other world keeps the green island's trees or pebbles.
     EXPECT_NE(Skin(0).roadMaterials[0]->color, Skin(3).roadMaterials[0]->color);
     EXPECT_NE(Skin(1).environmentMaterials->color, Skin(2).environmentMaterials->color);
+    for (int world = 1; world < 4; ++world) {
+        SCOPED_TRACE(world);
+        EXPECT_NE(Skin(world).treeMaterials->color, Skin(0).treeMaterials->color);
+        EXPECT_NE(Skin(world).pebbleMaterials->color, Skin(0).pebbleMaterials->color);
+    }
 }
 
 TEST_F(GameItemsTest, AWorldOutsideTheListAppliesNothingAndLeavesTheHintBlack) {
@@ -136,6 +167,8 @@ protected:
         piece->rend = &renderer;
         scenery = &tw.world().CreateObject("Scenery").AddComponent<MeshRenderer>();
         scenery->sharedMaterial = original;
+        tree = &tw.world().CreateObject("Tree").AddComponent<MeshRenderer>();
+        tree->sharedMaterial = original;
         Object& water = tw.world().CreateObject("Water");
         splash = &water.AddComponent<WaterSplash>();
         splash->splashPrefab = &tw.world().CreateTemplate("SceneSplash");
@@ -146,6 +179,7 @@ protected:
         skin->visitedMaterials = {Material::Make("c"), Material::Make("d")};
         if (withScenery) {
             skin->environmentMaterials = Material::Make("ground");
+            skin->treeMaterials = Material::Make("leaves");
         }
         skin->splashPrefabs = &tw.world().CreateTemplate("Splash");
         return skin;
@@ -159,6 +193,7 @@ protected:
         if (withTargets) {
             m.roadPieces = {nullptr, piece};
             m.environmentRenderer = scenery;
+            m.treeRenderers = {nullptr, tree};
             m.waterSplash = splash;
         }
         o.SetActive(true);
@@ -169,6 +204,7 @@ protected:
     std::shared_ptr<Material> original = Material::Make("original");
     RoadPiece* piece = nullptr;
     MeshRenderer* scenery = nullptr;
+    MeshRenderer* tree = nullptr;
     WaterSplash* splash = nullptr;
 };
 
@@ -179,6 +215,7 @@ TEST_F(EnvironmentManagerTest, ASkinWithoutSceneryStillSkinsTilesAndSplash) {
     EXPECT_EQ(piece->rend->sharedMaterial, skin->roadMaterials[1]);
     EXPECT_EQ(piece->visitedMat, skin->visitedMaterials[1]);
     EXPECT_EQ(scenery->sharedMaterial, original);
+    EXPECT_EQ(tree->sharedMaterial, original);
     EXPECT_EQ(splash->splashPrefab, skin->splashPrefabs);
 }
 
@@ -190,14 +227,17 @@ TEST_F(EnvironmentManagerTest, AMissingSkinAppliesNothing) {
     Make({Skin(true), nullptr}); // world 1 authored as absent
     EXPECT_EQ(piece->rend->sharedMaterial, original);
     EXPECT_EQ(scenery->sharedMaterial, original);
+    EXPECT_EQ(tree->sharedMaterial, original);
     EXPECT_EQ(splash->splashPrefab, sceneSplash);
 }
 
 TEST_F(EnvironmentManagerTest, AbsentTargetsAreSkippedAndTheNewestManagerHoldsTheInstance) {
     EnvironmentManager& first = Make({Skin(true)}, false);
     EXPECT_EQ(EnvironmentManager::Instance.get(), &first);
-    EnvironmentManager& second = Make({Skin(true)});
+    auto skin = Skin(true);
+    EnvironmentManager& second = Make({skin});
     EXPECT_EQ(EnvironmentManager::Instance.get(), &second);
+    EXPECT_EQ(tree->sharedMaterial, skin->treeMaterials) << "an absent tree is skipped, the next dressed";
     Vec4 colour;
     second.volcanoHintColor = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
     ASSERT_TRUE(second.HintColorOf(3, colour));
