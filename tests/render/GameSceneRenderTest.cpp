@@ -193,13 +193,16 @@ TEST_F(GameSceneRenderTest, BoardTilesCarAndTrayShowWhereTheCamerasPutThem) {
         EXPECT_TRUE(IsWater(s.Mean(p, 2))) << Rgb(s.Mean(p, 2));
     }
 
-    // The tray's three icons: a road through the middle on a light square.
+    // The tray's three icons: a road through the middle of a light diamond, the tile as the board
+    // shows it; no road arm reaches the diamond's side corners.
     for (Object* button : TrayButtons()) {
         const Rect r = button->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_LT(r.max().y, 0.2f * static_cast<float>(s.height)) << "tray at the bottom";
         EXPECT_TRUE(IsIconRoad(s.Mean(r.center(), 2))) << Rgb(s.Mean(r.center(), 2));
-        const Vec2 corner = r.min + r.size * 0.22f;
-        EXPECT_TRUE(IsCellGreen(s.Mean(corner, 1))) << Rgb(s.Mean(corner, 1));
+        for (const float x : {0.2f, 0.8f}) {
+            const Vec2 side = r.min + r.size * Vec2(x, 0.5f);
+            EXPECT_TRUE(IsCellGreen(s.Mean(side, 1))) << Rgb(s.Mean(side, 1));
+        }
     }
 }
 
