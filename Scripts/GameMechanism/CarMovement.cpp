@@ -3,15 +3,13 @@
 #include "Scripts/GameMechanism/PlacementManager.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
-#include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/UIEntranceSequence.h"
 #include "engine/core/Button.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -55,14 +53,6 @@ LevelManager* Level() {
 void PlaySound(const char* title) {
     if (SoundManager* sound = SoundManager::Instance.get()) {
         sound->PlaySound(title);
-    }
-}
-
-/// One short buzz when the player has switched vibration on; an absent key means off here.
-void VibrateIfEnabled() {
-    eng::Engine& engine = eng::Engine::Current();
-    if (engine.prefs().GetInt(PrefKeys::Vibration, 0) == 1) {
-        engine.device().Vibrate();
     }
 }
 
@@ -220,7 +210,7 @@ eng::Routine CarMovement::CheckGameOver() {
     const bool atEnd = board.IsAtEndPoint(*currentRoad);
 
     if (atEnd) {
-        VibrateIfEnabled();
+        PlayerSettings::VibrateIfEnabled();
         _hasWon = true;
         LevelManager* level = Level();
         if (level == nullptr) {
@@ -243,7 +233,7 @@ eng::Routine CarMovement::CheckGameOver() {
         co_return;
     }
 
-    VibrateIfEnabled();
+    PlayerSettings::VibrateIfEnabled();
 
     if (IsNextPositionBlocked()) {
         Fail();

@@ -97,6 +97,13 @@ bool DailyRewardSystem::IsNewDay() const {
     return Today() > lastClaimDate;
 }
 
+int DailyRewardSystem::ClaimIndex() const {
+    // Past the last row the run starts again at the first. A count below zero can only come from a
+    // damaged store; it does the same instead of reading before the first row.
+    const int rows = static_cast<int>(rewardDays.size());
+    return currentDay < 0 || currentDay >= rows ? 0 : currentDay;
+}
+
 void DailyRewardSystem::ClaimReward() {
     if (!IsNewDay()) {
         eng::Log::Info("You already claimed today\u2019s reward!");
@@ -107,13 +114,7 @@ void DailyRewardSystem::ClaimReward() {
         eng::Log::Warning("The daily reward calendar has no rows to claim");
         return;
     }
-    const int rows = static_cast<int>(rewardDays.size());
-    int index = currentDay;
-    // Past the last row the run starts again at the first. A count below zero can only come from a
-    // damaged store; it does the same instead of reading before the first row.
-    if (index < 0 || index >= rows) {
-        index = 0;
-    }
+    const int index = ClaimIndex();
     currentDay = index + 1;
     const RewardDay& row = rewardDays[static_cast<std::size_t>(index)];
     GiveReward(row);

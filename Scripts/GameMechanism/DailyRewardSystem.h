@@ -70,6 +70,9 @@ private:
     // The run.
     void LoadProgress();
     bool IsNewDay() const;
+    /// Position of the row the next claim grants: currentDay, or the first row once the run has
+    /// passed the last one.
+    int ClaimIndex() const;
     void SaveProgress(const RewardDay* collectedReward);
     /// "LastClaimDate" = the packed lastClaimDate. Does not save.
     void StoreLastClaimDate();

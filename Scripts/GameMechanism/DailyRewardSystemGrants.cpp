@@ -2,6 +2,7 @@
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/StoredTotal.h"
 #include "Scripts/LevelManager/UnlimitedLife.h"
 #include "Scripts/ShopManager/Ownership.h"
 #include "engine/core/Engine.h"
@@ -29,11 +30,6 @@ eng::Preferences& Prefs() {
     return eng::Engine::Current().prefs();
 }
 
-void AddToTotal(const char* key, int amount) {
-    eng::Preferences& prefs = Prefs();
-    prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
-}
-
 } // namespace
 
 void DailyRewardSystem::GiveReward(const RewardDay& rewardDay) {
@@ -41,13 +37,13 @@ void DailyRewardSystem::GiveReward(const RewardDay& rewardDay) {
     for (const DailyReward& reward : rewardDay.rewards) {
         switch (reward.type) {
         case RewardType::Coins:
-            AddToTotal(PrefKeys::TotalCoins, reward.amount);
+            StoredTotal::Add(Prefs(), PrefKeys::TotalCoins, reward.amount);
             break;
         case RewardType::Shuffle:
-            AddToTotal(PrefKeys::ShuffleTokens, reward.amount);
+            StoredTotal::Add(Prefs(), PrefKeys::ShuffleTokens, reward.amount);
             break;
         case RewardType::SlowDown:
-            AddToTotal(PrefKeys::SlowdownTokens, reward.amount);
+            StoredTotal::Add(Prefs(), PrefKeys::SlowdownTokens, reward.amount);
             break;
         case RewardType::StreakFreeze:
             // One freeze at most: a second one is not kept.
@@ -112,5 +108,5 @@ void DailyRewardSystem::UnlockEnvironment(int environmentNumber) {
 }
 
 void DailyRewardSystem::AddCoins(int amount) {
-    AddToTotal(PrefKeys::TotalCoins, amount);
+    StoredTotal::Add(Prefs(), PrefKeys::TotalCoins, amount);
 }

@@ -71,6 +71,8 @@ void DailyRewardSystem::GenerateRewardDays() {
         eng::Log::Error("The daily reward calendar has no cell template; no cells are shown");
         return;
     }
+    // The cell for the row a claim grants; past the end of the run that is the first row again.
+    const int claimableDay = ClaimIndex() + 1;
     std::optional<int> unlocked;
     for (std::size_t i = 0; i < rewardDays.size(); ++i) {
         const RewardDay& row = rewardDays[i];
@@ -97,7 +99,7 @@ void DailyRewardSystem::GenerateRewardDays() {
                 eng::Log::Warning("No sprite found for reward type: " + RewardTypeName(first));
             }
         }
-        if (row.day == currentDay + 1 && IsNewDay()) {
+        if (row.day == claimableDay && IsNewDay()) {
             SetLocked(*day, false);
             if (eng::Button* button = day->claimButton.get()) {
                 button->onClick.RemoveAllListeners();

@@ -6,9 +6,9 @@
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/EnvironmentManager.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -415,10 +415,7 @@ void GridManager::CollectCoin(IVec2 cell) {
     if (it == coinObjects.end()) {
         return;
     }
-    eng::Engine& engine = eng::Engine::Current();
-    if (engine.prefs().GetInt(PrefKeys::Vibration, 0) == 1) {
-        engine.device().Vibrate();
-    }
+    PlayerSettings::VibrateIfEnabled();
     PlayCoinSound();
     if (eng::Object* coin = it->second.get()) {
         object().world().Destroy(*coin);

@@ -1,6 +1,7 @@
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/StoredTotal.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Image.h"
@@ -15,11 +16,6 @@ namespace {
 
 eng::Preferences& Prefs() {
     return eng::Engine::Current().prefs();
-}
-
-void AddToTotal(const char* key, int amount) {
-    eng::Preferences& prefs = Prefs();
-    prefs.SetInt(key, prefs.GetInt(key, 0) + amount);
 }
 
 constexpr int kFirstCar = 1;
@@ -136,15 +132,15 @@ void WinStreakRewardSystem::Give20WinStreakReward() {
 }
 
 void WinStreakRewardSystem::AddCoins(int amount) {
-    AddToTotal(PrefKeys::TotalCoins, amount);
+    StoredTotal::Add(Prefs(), PrefKeys::TotalCoins, amount);
 }
 
 void WinStreakRewardSystem::AddShuffleToken(int amount) {
-    AddToTotal(PrefKeys::ShuffleTokens, amount);
+    StoredTotal::Add(Prefs(), PrefKeys::ShuffleTokens, amount);
 }
 
 void WinStreakRewardSystem::AddSlowdownToken(int amount) {
-    AddToTotal(PrefKeys::SlowdownTokens, amount);
+    StoredTotal::Add(Prefs(), PrefKeys::SlowdownTokens, amount);
 }
 
 bool WinStreakRewardSystem::IsCarPurchased(int carNumber) const {

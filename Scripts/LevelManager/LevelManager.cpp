@@ -3,6 +3,7 @@
 #include "Scripts/GameMechanism/CarMovement.h"
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/StoredTotal.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/HomeUIManager.h"
 #include "Scripts/UI/PopupController.h"
@@ -266,7 +267,8 @@ void LevelManager::AddCollectedCoinAtTheEndofLevel() {
     if (WinStreakRewardSystem* streak = WinStreakRewardSystem::instance.get()) {
         streak->RegisterWin();
     }
-    _totalCollectedCoins = Prefs().GetInt(PrefKeys::TotalCoins, 0) + _currentLevelCoins;
+    _totalCollectedCoins =
+        StoredTotal::SaturatingAdd(Prefs().GetInt(PrefKeys::TotalCoins, 0), _currentLevelCoins);
     SaveProgress();
     UpdateUIText();
 }

@@ -34,6 +34,19 @@ inline constexpr const char* IsUserLoggedIn = "isUserLoggedIn"; ///< raw body of
 inline constexpr const char* UnlimitedLife =
     "UnlimitedLife"; ///< unlimited-life flag; go through UnlimitedLife
 
+// The progress as the server last acknowledged it: the values of the last successful upload, or of
+// the last successful registration's merge. Local progress that differs from them was made while
+// the server could not hear of it, and the next registration keeps and uploads it. A store without
+// them (from before they existed) merges as the server says.
+inline constexpr const char* SyncedSavedLevel = "SyncedSavedLevel";               ///< integer
+inline constexpr const char* SyncedTotalCoins = "SyncedTotalCoins";               ///< integer
+inline constexpr const char* SyncedShuffleTokens = "SyncedShuffleTokens";         ///< integer
+inline constexpr const char* SyncedSlowdownTokens = "SyncedSlowdownTokens";       ///< integer
+inline constexpr const char* SyncedLife = "SyncedLife";                           ///< integer
+inline constexpr const char* SyncedCarPurchaseData = "SyncedCarPurchaseData";     ///< integer bitmask
+inline constexpr const char* SyncedWorldPurchaseData = "SyncedWorldPurchaseData"; ///< integer bitmask
+inline constexpr const char* SyncedUnlimitedLife = "SyncedUnlimitedLife";         ///< text, as uploaded
+
 // Item keys: "1" = owned. The item name is also the text key.
 inline constexpr const char* DefaultCar = "DefaultCar";
 inline constexpr const char* TinyTurbo = "TinyTurbo";

@@ -1,8 +1,8 @@
 #include "Scripts/Settings/SettingsPopup.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/SoundManager/SoundManager.h"
-#include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Image.h"
 #include "engine/core/Object.h"
@@ -29,20 +29,17 @@ bool FlipAndStore(bool& flag, const char* key) {
 } // namespace
 
 void SettingsPopup::OnStart() {
-    // Only exactly 1 counts as on; the listener volume is left alone here, so every launch starts
-    // at full volume whatever "Sound" says.
-    const eng::Preferences& prefs = eng::Engine::Current().prefs();
-    isSoundOn = prefs.GetInt(PrefKeys::Sound, 1) == 1;
-    isMusicOn = prefs.GetInt(PrefKeys::Music, 1) == 1;
-    isVibrationOn = prefs.GetInt(PrefKeys::Vibration, 1) == 1;
+    // The listener volume already follows "Sound": the sound service applied it at launch.
+    isSoundOn = PlayerSettings::IsSoundOn();
+    isMusicOn = PlayerSettings::IsMusicOn();
+    isVibrationOn = PlayerSettings::IsVibrationOn();
     UpdateUI();
 }
 
 void SettingsPopup::ToggleSound() {
     // The click starts while the old volume still holds, so turning sound off still clicks.
     PlayButtonSound();
-    const bool soundOn = FlipAndStore(isSoundOn, PrefKeys::Sound);
-    eng::Audio::Get().SetListenerVolume(soundOn ? 1.0f : 0.0f);
+    PlayerSettings::ApplySound(FlipAndStore(isSoundOn, PrefKeys::Sound));
     UpdateUI();
 }
 

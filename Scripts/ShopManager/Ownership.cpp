@@ -73,3 +73,35 @@ void Ownership::SetBit(std::string_view maskKey, int number) {
 bool Ownership::IsBitSet(std::string_view maskKey, int number) {
     return HasBit(Store().GetInt(maskKey, 0), number);
 }
+
+bool Ownership::IsCarOwned(int number) {
+    const char* name = CarName(number);
+    return name != nullptr && (IsOwned(name) || IsBitSet(PrefKeys::CarPurchaseData, number));
+}
+
+bool Ownership::IsWorldOwned(int number) {
+    const char* name = WorldName(number);
+    return name != nullptr && (IsOwned(name) || IsBitSet(PrefKeys::WorldPurchaseData, number));
+}
+
+namespace {
+
+template <std::size_t N> bool CopyBits(const std::array<const char*, N>& names, const char* maskKey) {
+    bool wrote = false;
+    // Item 0 is owned through its text key alone; its bit is never set.
+    for (std::size_t i = 1; i < N; ++i) {
+        if (Ownership::IsBitSet(maskKey, static_cast<int>(i)) && !Ownership::IsOwned(names[i])) {
+            Ownership::MarkOwned(names[i]);
+            wrote = true;
+        }
+    }
+    return wrote;
+}
+
+} // namespace
+
+bool Ownership::CopyBitsToTextKeys() {
+    const bool cars = CopyBits(PrefKeys::CarItems, PrefKeys::CarPurchaseData);
+    const bool worlds = CopyBits(PrefKeys::WorldItems, PrefKeys::WorldPurchaseData);
+    return cars || worlds;
+}

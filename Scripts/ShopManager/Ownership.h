@@ -6,8 +6,9 @@
 
 /// Two views of ownership live in the store: one bitmask per kind ("CarPurchaseData",
 /// "WorldPurchaseData"; bit n = item n) and one text key per item, named after it ("1" = owned).
-/// Only a shop purchase writes both; the item cards copy set bits into the text keys. The small
-/// writers here never save: the operation that calls them saves once at its end.
+/// Only a shop purchase writes both; the rewards and the server merge write the bits alone, and the
+/// item cards and the shop copy set bits into the text keys. An item counts as owned when either view
+/// says so. The small writers here never save: the operation that calls them saves once at its end.
 class Ownership {
 public:
     static constexpr int kCarCount = 7;   ///< cars 0 (the default car) to 6
@@ -35,4 +36,11 @@ public:
     static void SetBit(std::string_view maskKey, int number);
     /// Bit `number` of the stored mask under maskKey (default 0).
     static bool IsBitSet(std::string_view maskKey, int number);
+
+    /// Car n or world n is owned by either view: its text key or its bit.
+    static bool IsCarOwned(int number);
+    static bool IsWorldOwned(int number);
+    /// Writes "1" under the text key of every car and world whose bit is set, so that the views
+    /// agree; true when it wrote anything. No save.
+    static bool CopyBitsToTextKeys();
 };

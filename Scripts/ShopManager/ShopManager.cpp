@@ -2,6 +2,7 @@
 
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/StoredTotal.h"
 #include "Scripts/ShopManager/Ownership.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/CustomizableManager.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -46,20 +46,18 @@ void Show(const eng::Ref<eng::Object>& o, bool on) {
     }
 }
 
-/// Adds to a stored count, stopping at the largest integer instead of wrapping to a negative count.
 void AddToStored(const char* key, int amount) {
     eng::Preferences& prefs = Store();
-    const long long sum = static_cast<long long>(prefs.GetInt(key, 0)) + amount;
-    prefs.SetInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    StoredTotal::Add(prefs, key, amount);
     prefs.Save();
 }
 
 /// Hides the sale card of every owned item of numbers 1.. in `cards`; true when all are owned.
 template <std::size_t N>
-bool RefreshSection(const std::array<eng::Object*, N>& cards, const char* (*nameOf)(int)) {
+bool RefreshSection(const std::array<eng::Object*, N>& cards, bool (*ownedTest)(int)) {
     std::size_t owned = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        const bool isOwned = Ownership::IsOwned(nameOf(static_cast<int>(i) + 1));
+        const bool isOwned = ownedTest(static_cast<int>(i) + 1);
         if (isOwned) {
             ++owned;
         }
@@ -79,7 +77,16 @@ void ShopManager::OnCreate() {
 }
 
 void ShopManager::OnStart() {
+    BringTextKeysIntoStep();
     UpdateUI();
+}
+
+void ShopManager::BringTextKeysIntoStep() {
+    // A reward or the server merge may have set a bit since the cards last refreshed.
+    if (Ownership::CopyBitsToTextKeys()) {
+        Store().Save();
+        UpdateUI();
+    }
 }
 
 // --- button actions -------------------------------------------------------------------------------
@@ -103,6 +110,8 @@ void ShopManager::PurchaseCar(const std::string& carName) {
     if (number < 1) {
         return; // the default car is never sold
     }
+    // Never take a payment for an item already owned, whichever view records it.
+    BringTextKeysIntoStep();
     if (CheckIfAlreadyPurchasedCar(carName)) {
         return;
     }
@@ -119,6 +128,8 @@ void ShopManager::PurchaseWorld(const std::string& worldName) {
     if (number < 1) {
         return; // the default world is never sold
     }
+    // Never take a payment for an item already owned, whichever view records it.
+    BringTextKeysIntoStep();
     if (CheckIfAlreadyPurchasedWorld(worldName)) {
         return;
     }
@@ -156,11 +167,11 @@ void ShopManager::UpdateUI() {
 
     const std::array<eng::Object*, 6> cars = {tinyTurbo.get(),   turboTaxi.get(), rustyRoller.get(),
                                               rescueRacer.get(), oldGlory.get(),  megaWheels.get()};
-    if (RefreshSection(cars, &Ownership::CarName)) {
+    if (RefreshSection(cars, &Ownership::IsCarOwned)) {
         Show(carPacks, false);
     }
     const std::array<eng::Object*, 3> worlds = {desert.get(), frozen.get(), volcano.get()};
-    if (RefreshSection(worlds, &Ownership::WorldName)) {
+    if (RefreshSection(worlds, &Ownership::IsWorldOwned)) {
         Show(environmentPacks, false);
     }
 
@@ -217,7 +228,7 @@ void ShopManager::ShowTokenPopup(int i) {
 // --- cars and worlds ------------------------------------------------------------------------------
 
 bool ShopManager::CheckIfAlreadyPurchasedCar(const std::string& carName) const {
-    return Ownership::IsOwned(carName);
+    return Ownership::IsCarOwned(Ownership::CarNumber(carName));
 }
 
 void ShopManager::AddCar(const std::string& carName) {
@@ -236,7 +247,7 @@ void ShopManager::ShowCarPopup(int i) {
 }
 
 bool ShopManager::CheckIfAlreadyPurchasedWorld(const std::string& worldName) const {
-    return Ownership::IsOwned(worldName);
+    return Ownership::IsWorldOwned(Ownership::WorldNumber(worldName));
 }
 
 void ShopManager::AddWorld(const std::string& worldName) {

@@ -20,7 +20,8 @@ class PopupController;
 
 /// Loaded on top of the scene in use and unloaded by its close button. Every payment reads the
 /// stored balance afresh, so a balance written meanwhile (the server merge) is never overwritten
-/// by the copy on show.
+/// by the copy on show. An item counts as owned by its text key or its bit; the shop copies the bits
+/// into the text keys when it opens and before each item payment.
 class ShopManager : public eng::Behaviour<ShopManager> {
 public:
     /// Tokens in one pack, whatever the pack costs.
@@ -83,7 +84,8 @@ public:
     // --- button actions ---------------------------------------------------------------------------
     /// "Shuffle" or "Slowdown" (exactly); any other text does nothing.
     void PurchaseTokePack(const std::string& tokenType);
-    /// A car name of cars 1 to 6; a name outside them, or a car already owned, does nothing.
+    /// A car name of cars 1 to 6; a name outside them, or a car already owned by its text key or
+    /// its bit, does nothing.
     void PurchaseCar(const std::string& carName);
     /// A world name of worlds 1 to 3; a name outside them, or a world already owned, does nothing.
     void PurchaseWorld(const std::string& worldName);
@@ -115,6 +117,9 @@ public:
     static void FitHeightToRows(eng::RectTransform& content, const eng::GridLayout& grid, int fixedColumns);
 
 private:
+    /// Copies set ownership bits into the text keys (saved) and refreshes the offer when that
+    /// changed anything.
+    void BringTextKeysIntoStep();
     /// The price field of car n (1..6) or world n (1..3).
     int CarPrice(int number) const;
     int WorldPrice(int number) const;

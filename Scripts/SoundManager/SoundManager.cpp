@@ -1,10 +1,9 @@
 #include "Scripts/SoundManager/SoundManager.h"
 
-#include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "engine/core/AudioPlayer.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -20,6 +19,8 @@ void SoundManager::OnCreate() {
     }
     Instance = this;
     object().world().MarkPersistent(object());
+    // Created once, at the first scene with sound: the stored mute holds from the first click on.
+    PlayerSettings::ApplyStoredSound();
 }
 
 SoundPtr SoundManager::GetSoundByTitle(const std::string& title) const {
@@ -65,7 +66,7 @@ void SoundManager::StopSound(const std::string& title) {
 }
 
 void SoundManager::UpdateMusicState() {
-    if (eng::Engine::Current().prefs().GetInt(PrefKeys::Music, 1) == 1) {
+    if (PlayerSettings::IsMusicOn()) {
         PlaySound(kMusicTitle);
     } else {
         StopSound(kMusicTitle);

@@ -14,8 +14,8 @@ class AudioPlayer;
 }
 
 /// Lives on an object that survives scene loads; every player it makes sits on that object, so
-/// the music plays on across loads. It never reads the "Sound" setting: muting is the listener
-/// volume's job.
+/// the music plays on across loads. Muting is the listener volume's job: the first copy sets it
+/// from the stored "Sound" when it is created, and the settings panel at each toggle.
 class SoundManager : public eng::Behaviour<SoundManager> {
 public:
     /// One row of the sound list.

@@ -4,6 +4,7 @@
 #include "Scripts/ApiManager/HttpApiUri.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/SyncedProgress.h"
 #include "Scripts/LevelManager/UnlimitedLife.h"
 #include "Scripts/UI/HomeUIManager.h"
 #include "Scripts/UserModel.h"
@@ -62,6 +63,7 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
     }
 
     eng::Preferences& prefs = Prefs();
+    bool uploadUnsent = false;
     if (result.IsSuccess) {
         if (!self->SerializeUserData(result.Text)) {
             co_return;
@@ -73,28 +75,43 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
             co_return;
         }
         const User& user = *model.data->user;
+        // Progress that differs from what the server last acknowledged was made while the server
+        // could not hear of it: the server's copy is older, so the local one is kept and sent.
+        const std::optional<SyncedProgress> acknowledged = SyncedProgress::ReadAcknowledged(prefs);
+        uploadUnsent = acknowledged && *acknowledged != SyncedProgress::ReadLocal(prefs);
         prefs.SetString(PrefKeys::UserEmail, user.email.value_or(""));
-        UnlimitedLife::StoreServerValue(prefs, user.unlimited_lives.value_or(""));
+        if (!uploadUnsent) {
+            UnlimitedLife::StoreServerValue(prefs, user.unlimited_lives.value_or(""));
+        }
         prefs.SetString(PrefKeys::CurrentVersion, model.version.value_or(""));
 
-        self->AddToPlayerPrefInt(PrefKeys::SavedLevel, user.levels);
-        self->AddToPlayerPrefInt(PrefKeys::TotalCoins, user.coins);
-        self->AddToPlayerPrefInt(PrefKeys::ShuffleTokens, user.shuffle_tokens);
-        self->AddToPlayerPrefInt(PrefKeys::SlowdownTokens, user.slowdown_tokens);
-        self->AddToPlayerPrefInt(PrefKeys::Life, user.lives);
-        self->AddToPlayerPrefInt(PrefKeys::CarPurchaseData, user.car_data);
-        self->AddToPlayerPrefInt(PrefKeys::WorldPurchaseData, user.world_data);
+        if (uploadUnsent) {
+            eng::Log::Info("Keeping the progress the server has not seen, and sending it");
+        } else {
+            self->AddToPlayerPrefInt(PrefKeys::SavedLevel, user.levels);
+            self->AddToPlayerPrefInt(PrefKeys::TotalCoins, user.coins);
+            self->AddToPlayerPrefInt(PrefKeys::ShuffleTokens, user.shuffle_tokens);
+            self->AddToPlayerPrefInt(PrefKeys::SlowdownTokens, user.slowdown_tokens);
+            self->AddToPlayerPrefInt(PrefKeys::Life, user.lives);
+            self->AddToPlayerPrefInt(PrefKeys::CarPurchaseData, user.car_data);
+            self->AddToPlayerPrefInt(PrefKeys::WorldPurchaseData, user.world_data);
+            SyncedProgress::ReadLocal(prefs).StoreAcknowledged(prefs);
+        }
         prefs.Save();
 #ifdef PAVER_HAS_DAILY_REWARDS
         if (DailyRewardSystem::instance) {
             DailyRewardSystem::instance->UpdateUI();
         }
 #endif
+        self->UpdateUI();
     } else {
         eng::Log::Info("Login Failed");
     }
     prefs.Save();
     self->CheckUserLoggedInOrNot();
+    if (uploadUnsent) {
+        self->SaveUserData();
+    }
 }
 
 bool HomeUIManager::SerializeUserData(const std::string& text) {
@@ -213,37 +230,36 @@ void HomeUIManager::SaveUserData() {
 
 eng::Task<void> HomeUIManager::SaveGameEarningsAsync(std::int32_t currentLevel) {
     eng::Preferences& prefs = Prefs();
-    const std::int32_t coins = prefs.GetInt(PrefKeys::TotalCoins, 0);
-    std::int32_t level = prefs.GetInt(PrefKeys::SavedLevel, 1);
     const std::string email = prefs.GetString(PrefKeys::UserEmail, "");
-    const std::int32_t lives = prefs.GetInt(PrefKeys::Life, 0);
-    const std::int32_t shuffle = prefs.GetInt(PrefKeys::ShuffleTokens, 0);
-    const std::int32_t slowdown = prefs.GetInt(PrefKeys::SlowdownTokens, 0);
-    const std::string unlimited = UnlimitedLife::ReadForUpload(prefs);
-    const std::string cars = std::to_string(prefs.GetInt(PrefKeys::CarPurchaseData, 0));
-    const std::string worlds = std::to_string(prefs.GetInt(PrefKeys::WorldPurchaseData, 0));
-    if (level < currentLevel) {
+    SyncedProgress sent = SyncedProgress::ReadLocal(prefs);
+    sent.unlimitedLife = UnlimitedLife::ReadForUpload(prefs); // an empty flag is stored as "0" first
+    if (sent.level < currentLevel) {
         prefs.SetInt(PrefKeys::SavedLevel, currentLevel);
         prefs.Save();
-        level = currentLevel;
+        sent.level = currentLevel;
     }
 
     eng::HttpForm form;
     form.AddField("emailId", email);
     form.AddField("scores", "0");
-    form.AddField("levels", std::to_string(level));
-    form.AddField("coins", std::to_string(coins));
-    form.AddField("lives", std::to_string(lives));
-    form.AddField("shuffle_tokens", std::to_string(shuffle));
-    form.AddField("slowdown_tokens", std::to_string(slowdown));
-    form.AddField("unlimited_lives", unlimited);
-    form.AddField("car_data", cars);
-    form.AddField("world_data", worlds);
+    form.AddField("levels", std::to_string(sent.level));
+    form.AddField("coins", std::to_string(sent.coins));
+    form.AddField("lives", std::to_string(sent.lives));
+    form.AddField("shuffle_tokens", std::to_string(sent.shuffleTokens));
+    form.AddField("slowdown_tokens", std::to_string(sent.slowdownTokens));
+    form.AddField("unlimited_lives", sent.unlimitedLife);
+    form.AddField("car_data", std::to_string(sent.carData));
+    form.AddField("world_data", std::to_string(sent.worldData));
 
     // A reply that is not JSON fails this task; the client has already logged its body.
     CorvelClient::ApiResponse result = co_await CorvelClient::HttpApi::Post(
         CorvelClient::HttpApiUri::apiUrl + "/save/user/data", std::move(form), true);
     if (result.IsSuccess) {
+        // The server holds these values now; anything stored later differs from them and goes up
+        // at the next registration if no upload takes it first.
+        eng::Preferences& store = Prefs();
+        sent.StoreAcknowledged(store);
+        store.Save();
         // The e-mail is the account's only credential: it never reaches the log.
         eng::Log::Info(std::string("Data saved successfully ") + (email.empty() ? "" : "[hidden]"));
         eng::Log::Info("Response after saving data: " + CorvelClient::HttpApi::LoggedBody(result.Text));

@@ -93,7 +93,8 @@ TEST_P(CoinPickup, CountsEachCoinOnceAndVibratesOnlyWhenSwitchedOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vibration, CoinPickup,
-                         ::testing::Values(VibrationCase{std::nullopt, 0}, VibrationCase{0, 0},
+                         // A fresh install vibrates: the settings panel shows vibration on.
+                         ::testing::Values(VibrationCase{std::nullopt, 1}, VibrationCase{0, 0},
                                            VibrationCase{1, 1}, VibrationCase{2, 0}));
 
 TEST_F(CarQueries, NoCoinOnTheCellIsSilent) {

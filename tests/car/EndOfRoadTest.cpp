@@ -292,7 +292,8 @@ TEST_P(Vibration, OncePerDecisionOnlyWhenSwitchedOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Car, Vibration,
-                         ::testing::Values(std::make_pair(std::optional<int>{}, 0),
+                         // A fresh install vibrates: the settings panel shows vibration on.
+                         ::testing::Values(std::make_pair(std::optional<int>{}, 2),
                                            std::make_pair(std::optional<int>{0}, 0),
                                            std::make_pair(std::optional<int>{1}, 2)));
 

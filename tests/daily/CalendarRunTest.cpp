@@ -162,15 +162,20 @@ TEST_F(CalendarRun, AClosedPopupStoresNothingSoTheDayAfterRestarts) {
     EXPECT_EQ(calendar().CurrentDay(), 0);
 }
 
-TEST_F(CalendarRun, PastTheLastRowEveryCellIsLockedUntilAClaimWrapsToTheFirstRow) {
-    StoreRun(3, 2026, 3, 9);
-    StartHomeWith(CoinRows(3));
-    EXPECT_TRUE(PopupShown());
-    EXPECT_TRUE(UnlockedCells().empty());
-    calendar().ClaimReward(); // a button left over from before the day changed
-    EXPECT_EQ(Stored(PrefKeys::TotalCoins), 10);
-    EXPECT_EQ(Stored(PrefKeys::DailyRewardDay), 1);
-    EXPECT_TRUE(tw.log().Has("Day 1: Rewards granted"));
+TEST_F(CalendarRun, PastTheLastRowTheFirstRowIsUnlockedAndItsClaimStartsTheRunAgain) {
+    for (const int claimed : {3, 5}) {
+        SCOPED_TRACE(claimed);
+        tw.engine().OpenPreferences(tw.tempDir() / ("past" + std::to_string(claimed) + ".json"));
+        StoreRun(claimed, 2026, 3, 9);
+        StartHomeWith(CoinRows(3));
+        EXPECT_TRUE(PopupShown());
+        EXPECT_EQ(UnlockedCells(), std::vector<int>{0}) << "the row a claim grants";
+        PressClaim(0);
+        EXPECT_EQ(Stored(PrefKeys::TotalCoins), 10);
+        EXPECT_EQ(Saved().GetInt(PrefKeys::DailyRewardDay, -1), 1);
+        EXPECT_TRUE(tw.log().Has("Day 1: Rewards granted"));
+        EXPECT_TRUE(ClaimedShown());
+    }
 }
 
 TEST_F(CalendarRun, AClockSetBackBeforeTheLastClaimOpensNoNewDayAndRestartsNothing) {
@@ -205,7 +210,7 @@ TEST_F(CalendarRun, AnUnreadableStoredDateCountsAsNoClaimYet) {
 TEST_F(CalendarRun, ADamagedCountBelowZeroClaimsTheFirstRow) {
     prefs().SetInt(PrefKeys::DailyRewardDay, -4);
     StartHomeWith(CoinRows(5));
-    EXPECT_TRUE(UnlockedCells().empty());
+    EXPECT_EQ(UnlockedCells(), std::vector<int>{0});
     calendar().ClaimReward();
     EXPECT_EQ(Stored(PrefKeys::TotalCoins), 10);
     EXPECT_EQ(Stored(PrefKeys::DailyRewardDay), 1);

@@ -63,15 +63,21 @@ TEST_F(CalendarView, TheFirstIconOfATypeWinsAndAMissingOneIsWarnedAbout) {
 TEST_F(CalendarView, TheCellAfterTheRunIsUnlockedAndScrolledTo) {
     struct Case {
         int claimed;
-        int rows;
+        int unlocked;
         float position;
     };
-    // Seven rows: position 1 - claimed / 6. Past the last row nothing is unlocked and nothing moves.
-    for (const Case c : {Case{3, 7, 0.5f}, Case{0, 7, 1.0f}, Case{6, 7, 0.0f}, Case{1, 7, 5.0f / 6.0f}}) {
+    // Seven rows: position 1 - unlocked / 6. Past the last row a claim grants the first row again,
+    // so that cell is the one unlocked, at the top.
+    for (const Case c : {Case{3, 3, 0.5f}, Case{0, 0, 1.0f}, Case{6, 6, 0.0f}, Case{1, 1, 5.0f / 6.0f},
+                         Case{7, 0, 1.0f}, Case{12, 0, 1.0f}}) {
         SCOPED_TRACE(c.claimed);
         StoreRun(c.claimed, 2026, 3, 9);
-        StartHomeWith(CoinRows(c.rows));
-        EXPECT_EQ(UnlockedCells(), std::vector<int>{c.claimed});
+        StartHome([](DailyRewardSystem& calendar) {
+            calendar.rewardDays = CoinRows(7);
+            // Start away from the top, so that a scroll to it shows.
+            calendar.contentParent->GetComponent<eng::RectTransform>()->anchoredPosition.y = 200.0f;
+        });
+        EXPECT_EQ(UnlockedCells(), std::vector<int>{c.unlocked});
         EXPECT_NEAR(scroll().VerticalNormalizedPosition(), c.position, 1e-4f);
     }
 }
@@ -97,9 +103,13 @@ TEST_F(CalendarView, WithNoClaimableRowOrASingleCellTheScrollStaysWhereItWas) {
     const auto moved = [](DailyRewardSystem& c) {
         c.contentParent->GetComponent<eng::RectTransform>()->anchoredPosition.y = 200.0f;
     };
-    StoreRun(7, 2026, 3, 9);
+    // Rows numbered from 11: none is the day after the run.
+    StoreRun(2, 2026, 3, 9);
     StartHome([&](DailyRewardSystem& c) {
         c.rewardDays = CoinRows(7);
+        for (RewardDay& row : c.rewardDays) {
+            row.day += 10;
+        }
         moved(c);
     });
     EXPECT_TRUE(UnlockedCells().empty());

@@ -3,6 +3,8 @@
 
 #include "Scripts/LevelManager/UnlimitedLife.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 
 namespace dailytest {
@@ -41,6 +43,47 @@ TEST_F(DailyGrant, CoinsAndTokensAddTheirAmountsAndTheRowIsSavedAndLogged) {
     EXPECT_EQ(disk.GetInt(PrefKeys::SlowdownTokens, 0), 7);
     EXPECT_TRUE(tw.log().Has(eng::LogLevel::Info, "Day 7: Rewards granted"));
     EXPECT_EQ(home.coinLabel->text, "150");
+}
+
+TEST_F(DailyGrant, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+    constexpr int kBottom = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        DailyReward reward;
+        std::map<const char*, int> before;
+        std::map<const char*, int> after;
+    };
+    const Case cases[] = {
+        {"coins",
+         {RewardType::Coins, 50},
+         {{PrefKeys::TotalCoins, kTop - 10}},
+         {{PrefKeys::TotalCoins, kTop}}},
+        {"shuffle tokens",
+         {RewardType::Shuffle, 2},
+         {{PrefKeys::ShuffleTokens, kTop}},
+         {{PrefKeys::ShuffleTokens, kTop}}},
+        {"slow-down tokens",
+         {RewardType::SlowDown, kTop},
+         {{PrefKeys::SlowdownTokens, 5}},
+         {{PrefKeys::SlowdownTokens, kTop}}},
+        {"a negative amount at the bottom",
+         {RewardType::Coins, -50},
+         {{PrefKeys::TotalCoins, kBottom + 10}},
+         {{PrefKeys::TotalCoins, kBottom}}},
+        {"compensation for owned cars",
+         {RewardType::CarUnlock, 0},
+         {{PrefKeys::CarPurchaseData, kAllCars}, {PrefKeys::TotalCoins, kTop - 400}},
+         {{PrefKeys::TotalCoins, kTop}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw.engine().OpenPreferences(tw.tempDir() / (std::string(c.name) + ".prefs"));
+        Claim(RewardDay{3, {c.reward}}, 3, c.before);
+        for (const auto& [key, value] : c.after) {
+            EXPECT_EQ(Saved().GetInt(key, 0), value) << key;
+        }
+    }
 }
 
 TEST_F(DailyGrant, TwoCoinRewardsInOneRowBothCount) {

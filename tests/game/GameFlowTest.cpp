@@ -6,6 +6,7 @@
 
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/GameMechanism/GridManager.h"
+#include "Scripts/LevelManager/PackedLocalDate.h"
 #include "Scripts/ShopManager/ShopManager.h"
 #include "Scripts/UI/DayUI.h"
 #include "engine/core/Camera.h"
@@ -165,6 +166,27 @@ TEST_F(GameFlow, ACarAndAWorldBoughtAndSelectedAtHomeAreTheOnesInPlay) {
     EXPECT_EQ(CarBodyMaterial(), "TinyTurboBody");
     EXPECT_EQ(IslandMaterial(), "DesertGround");
     ASSERT_TRUE(player.PlayLevel(true)) << "the bought car drives the road to the end";
+}
+
+TEST_F(GameFlow, TheCarsOfADailyClaimAreOwnedInTheShopOpenedRightAfterIt) {
+    prefs().SetInt(PrefKeys::TotalCoins, 400);
+    // Yesterday's claim was the ninth; the tenth row unlocks every car.
+    prefs().SetInt(PrefKeys::DailyRewardDay, 9);
+    prefs().SetString(PrefKeys::LastClaimDate, PackedLocalDate::PackText(LocalClock::TicksOf(2026, 5, 13)));
+    Launch();
+    ASSERT_TRUE(Shown("DailyRewardPopup"));
+    DayUI& tenth = *DailyRewardSystem::instance->InstantiatedDays().at(9)->GetComponent<DayUI>();
+    PressOn(&tenth.claimButton->object());
+    PressOn("ClaimedPopup/Panel/OkButton");
+    ASSERT_EQ(Saved().GetInt(PrefKeys::CarPurchaseData, 0), 126);
+
+    OpenShopFrom("HomeCanvas/ShopButton");
+    EXPECT_FALSE(Shown("ShopCanvas/CarPacks")) << "no car is on offer";
+    ShopManager::instance->PurchaseCar("TinyTurbo"); // as a buy button would
+    EXPECT_EQ(Coins(), 400);
+    EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 400);
+    EXPECT_FALSE(Shown("ItemPurchasePopup"));
+    EXPECT_EQ(TextOf("ShopCanvas/CoinBalance"), "400");
 }
 
 TEST_F(GameFlow, TheShopOpenedFromALevelClosesOverAPlayableLevel) {

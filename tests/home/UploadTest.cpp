@@ -53,10 +53,12 @@ protected:
 TEST_F(Upload, AFreshInstallSendsDefaultsAndStoresTheUnlimitedLifePlaceholder) {
     ASSERT_FALSE(prefs().HasKey(PrefKeys::UnlimitedLife));
     home().SaveUserData();
-    ASSERT_TRUE(StepUntilIdle());
-    EXPECT_EQ(backend.LastForm("/save/user/data"), UploadForm("", "1", "0", "0", "0", "0", "0", "0", "0"));
     EXPECT_EQ(prefs().GetString(PrefKeys::UnlimitedLife, "?"), "0");
     EXPECT_FALSE(Saved().HasKey(PrefKeys::UnlimitedLife)); // left for a later save
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(backend.LastForm("/save/user/data"), UploadForm("", "1", "0", "0", "0", "0", "0", "0", "0"));
+    // The save that records what the server acknowledged is that later save.
+    EXPECT_EQ(Saved().GetString(PrefKeys::UnlimitedLife, "?"), "0");
     EXPECT_TRUE(tw.log().Has(eng::LogLevel::Info, "Data saved successfully "));
     EXPECT_TRUE(
         tw.log().Has(eng::LogLevel::Info,

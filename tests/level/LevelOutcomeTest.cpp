@@ -8,6 +8,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Text.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace eng::testkit {
@@ -85,6 +87,19 @@ TEST_F(LevelOutcome, ScriptedPlayerWinsLevelSevenAndTheNextButtonStoresLevelEigh
     EXPECT_EQ(level().CollectedCoinsThisLevel(), 0);
     EXPECT_FALSE(car().isMoving);
     EXPECT_EQ(car().transform().position(), Vec3(0.0f));
+}
+
+TEST_F(LevelOutcome, AWinNearTheLargestBalanceStopsThereInsteadOfWrapping) {
+    const int nearTop = std::numeric_limits<std::int32_t>::max() - 1;
+    prefs().SetInt(PrefKeys::SavedLevel, 7);
+    prefs().SetInt(PrefKeys::TotalCoins, nearTop);
+    UseSeeds();
+    Load();
+    ASSERT_GT(player.CoinsOn(player.PlanRoute()), 1) << "pick seeds whose road passes two coins or more";
+    ASSERT_TRUE(player.PlayLevel(true));
+    EXPECT_EQ(Preferences(prefs().Path()).GetInt(PrefKeys::TotalCoins, 0),
+              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(level().totalCoinCounter->text, "2147483647");
 }
 
 TEST_F(LevelOutcome, PauseAndResumeOnTheWinPopupDoNotBookTheWinTwice) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ using namespace eng;
 using eng::testkit::TestWorld;
 
 namespace {
+
+constexpr int kTop = std::numeric_limits<std::int32_t>::max();
 
 SpritePtr Icon(const std::string& name) {
     auto s = std::make_shared<Sprite>();
@@ -140,6 +144,22 @@ TEST_F(WinStreakTest, EachWinPaysTheRewardOfItsExactCountAndSavesEverything) {
          "New Car Added",
          "car1"},
         {"count past the top", {.streak = 25}, {.streak = 26}, nullptr, nullptr},
+        // Totals near the largest integer stop there instead of wrapping negative.
+        {"5th win, coins near the top",
+         {.coins = kTop - 5, .streak = 4},
+         {.coins = kTop, .streak = 5},
+         "20 Coins Added",
+         "coins"},
+        {"10th win, everything at the top",
+         {.coins = kTop, .shuffle = kTop, .slowdown = kTop, .streak = 9},
+         {.coins = kTop, .shuffle = kTop, .slowdown = kTop, .streak = 10},
+         "50 Coins, 1 Shuffle & 1 Slow Down Token Added",
+         "coins"},
+        {"20th win, all cars, coins near the top",
+         {.coins = kTop - 999, .cars = 126, .streak = 19},
+         {.coins = kTop, .cars = 126, .streak = 0},
+         "1000 Coins Added",
+         "coins"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

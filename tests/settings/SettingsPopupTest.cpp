@@ -159,19 +159,22 @@ TEST_F(SettingsPopupTest, SoundToggleClicksAtTheOldVolumeThenSetsTheListener) {
     EXPECT_FLOAT_EQ(out().Plays().back().listenerVolume, 0.0f) << "turning sound on clicks silently";
 }
 
-TEST_F(SettingsPopupTest, StoredSoundOffIsOnlyAppliedByTheToggle) {
+TEST_F(SettingsPopupTest, APlayerWhoMutedRelaunchesIntoSilenceAndTheToggleTurnsSoundOn) {
     prefs().SetInt(PrefKeys::Sound, 0);
+    prefs().Save();
     Launch();
     EXPECT_FALSE(settings->IsSoundOn());
     EXPECT_EQ(settings->soundIcon->sprite, settings->off);
-    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 1.0f) << "every launch starts at full volume";
+    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 0.0f) << "the stored mute holds from the launch on";
+    ASSERT_FALSE(out().Plays().empty());
+    EXPECT_FLOAT_EQ(out().Plays().front().listenerVolume, 0.0f) << "not even the music's first note";
 
     settings->ToggleSound();
     EXPECT_EQ(Saved(PrefKeys::Sound), 1);
-    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 1.0f) << "one press turns sound on";
     settings->ToggleSound();
     EXPECT_EQ(Saved(PrefKeys::Sound), 0);
-    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 0.0f) << "the second press silences everything";
+    EXPECT_FLOAT_EQ(Audio::Get().listenerVolume(), 0.0f);
 }
 
 TEST_F(SettingsPopupTest, MusicToggleStopsTheLoopAndStartsItAgain) {

@@ -52,6 +52,7 @@ protected:
         return (s.isCar ? shop().carIcon : shop().environmentIcon).at(static_cast<std::size_t>(s.number - 1));
     }
     Object* Find(const char* path) { return tw.world().Find("ShopCanvas")->Find(path); }
+
     void Click(const std::string& path) {
         Object* o = tw.world().Find("ShopCanvas")->Find(path);
         ASSERT_NE(o, nullptr) << path;
@@ -161,16 +162,41 @@ TEST_F(ShopTest, AnOwnedItemIsNeitherChargedNorShown) {
     EXPECT_EQ(Played("ItemUnlockedSound"), 0);
 }
 
-TEST_F(ShopTest, AnItemWhoseBitAloneIsSetIsStillSold) {
-    // A reward set the bit; the text key catches up only at a card refresh, so the shop still sells it.
+TEST_F(ShopTest, AnItemWhoseBitAloneIsSetIsOwnedAndNeverCharged) {
+    // A reward or the server merge sets the bit while the shop is open; no card has refreshed since.
     prefs().SetInt("CarPurchaseData", 2);
-    shop().UpdateUI();
-    EXPECT_TRUE(shop().tinyTurbo->activeSelf());
-    SetCoins(100);
+    prefs().SetInt("WorldPurchaseData", 8);
+    SetCoins(1000);
     shop().PurchaseCar("TinyTurbo");
-    EXPECT_EQ(Coins(), 0);
-    EXPECT_EQ(prefs().GetString("TinyTurbo", "0"), "1");
+    shop().PurchaseWorld("Volcano");
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_FALSE(shop().itemPurchasePopup->activeSelf());
+    EXPECT_EQ(Played("ItemUnlockedSound"), 0);
+    // The text keys are in step again, on disk, and the offer no longer shows the two items.
+    EXPECT_EQ(Saved().GetString("TinyTurbo", "0"), "1");
+    EXPECT_EQ(Saved().GetString("Volcano", "0"), "1");
+    EXPECT_FALSE(shop().tinyTurbo->activeSelf());
+    EXPECT_FALSE(shop().volcano->activeSelf());
+    EXPECT_TRUE(shop().turboTaxi->activeSelf());
     EXPECT_EQ(prefs().GetInt("CarPurchaseData", 0), 2);
+    EXPECT_EQ(prefs().GetInt("WorldPurchaseData", 0), 8);
+}
+
+TEST_F(ShopTest, OpeningBringsTheTextKeysIntoStepWithTheBitsAndHidesThoseItems) {
+    // The rewards of a day away from the shop set bits alone; the shop opens again afterwards.
+    shop().CloseShopScene();
+    tw.Step(2);
+    ASSERT_EQ(Shop(), nullptr);
+    prefs().SetInt("CarPurchaseData", 126);
+    prefs().SetInt("WorldPurchaseData", 0b10);
+    OpenShop();
+    for (const Sale& s : kSales) {
+        const bool owned = s.isCar || s.number == 1;
+        EXPECT_EQ(SaleCard(s)->activeSelf(), !owned) << s.name;
+        EXPECT_EQ(Saved().GetString(s.name, "0"), owned ? "1" : "0") << s.name;
+    }
+    EXPECT_FALSE(shop().carPacks->activeSelf());
+    EXPECT_TRUE(shop().environmentPacks->activeSelf());
 }
 
 TEST_F(ShopTest, ArgumentsOutsideTheTableDoNothing) {
