@@ -53,7 +53,7 @@ public:
     /// Loads the shop on top, keeping the home scene under it.
     void OpenShop();
     void GoToPlayStoreOrAppStore();
-    /// "Level {n}" and the coin balance from the store.
+    /// "Level {n}" and the coin balance from the store; refreshed after each merge.
     void UpdateUI();
 
     /// Compares the current user record's version with the application's: any difference, an
