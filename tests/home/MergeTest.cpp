@@ -3,7 +3,10 @@
 #include "HomeFixture.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
+#include "Scripts/LevelManager/SyncedProgress.h"
+#include "engine/core/Text.h"
 
+#include <functional>
 #include <optional>
 
 namespace hometest {
@@ -86,6 +89,82 @@ TEST_F(Merge, AReplyFillsEachKeyFromItsFieldAndStoresTheTextsAsTheyCome) {
     EXPECT_TRUE(PopupShown()); // a reply without a version asks for an update
     EXPECT_TRUE(tw.log().Has("New update available"));
     EXPECT_TRUE(holder().isUserLoggedIn);
+}
+
+TEST_F(Merge, ProgressTheServerHasNotAcknowledgedIsKeptAndUploadedRightAfter) {
+    // The server's copy moved on (an operator's grant) since it acknowledged level 3 with 21 coins.
+    FakeBackend backend;
+    backend.Answer("/user/create/guest",
+                   {200, UserReply(R"("levels":"7","coins":"900","car_data":"0","unlimited_lives":"0")")});
+    backend.Answer("/save/user/data", {200, R"({"message":"saved","error":false,"statusCode":200})"});
+    backend.Start();
+    PointAt(backend.BaseUrl());
+    SyncedProgress acknowledged;
+    acknowledged.level = 3;
+    acknowledged.coins = 21;
+
+    struct Case {
+        const char* name;
+        std::function<void(eng::Preferences&)> change; ///< what happened to the store meanwhile
+        bool acknowledgedCopy;                         ///< the store holds the whole copy
+        bool kept;                                     ///< local values kept and uploaded
+    };
+    const Case cases[] = {
+        {"unchanged since the server saw it", [](eng::Preferences&) {}, true, false},
+        {"levels and a car won offline",
+         [](eng::Preferences& p) {
+             p.SetInt(PrefKeys::SavedLevel, 5);
+             p.SetInt(PrefKeys::CarPurchaseData, 2);
+         },
+         true, true},
+        {"only the unlimited-life flag of a daily claim",
+         [](eng::Preferences& p) { p.SetString(PrefKeys::UnlimitedLife, "1"); }, true, true},
+        {"a store from before the copy existed",
+         [](eng::Preferences& p) { p.SetInt(PrefKeys::SavedLevel, 5); }, false, false},
+        {"a copy without its level",
+         [](eng::Preferences& p) {
+             p.SetInt(PrefKeys::SavedLevel, 5);
+             for (const char* key : {PrefKeys::SyncedTotalCoins, PrefKeys::SyncedShuffleTokens,
+                                     PrefKeys::SyncedSlowdownTokens, PrefKeys::SyncedLife,
+                                     PrefKeys::SyncedCarPurchaseData, PrefKeys::SyncedWorldPurchaseData}) {
+                 p.SetInt(key, 0);
+             }
+             p.SetString(PrefKeys::SyncedUnlimitedLife, "0");
+         },
+         false, false},
+    };
+    int uploads = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw.engine().OpenPreferences(tw.tempDir() / (std::string(c.name) + ".json"));
+        prefs().SetInt(PrefKeys::SavedLevel, acknowledged.level);
+        prefs().SetInt(PrefKeys::TotalCoins, acknowledged.coins);
+        if (c.acknowledgedCopy) {
+            acknowledged.StoreAcknowledged(prefs());
+        }
+        c.change(prefs());
+        const SyncedProgress before = SyncedProgress::ReadLocal(prefs());
+
+        tw.engine().Spawn(home().UserAutoRegisterAsync());
+        ASSERT_TRUE(StepUntilIdle());
+        const SyncedProgress after = SyncedProgress::ReadLocal(Saved());
+        if (c.kept) {
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(backend.Count("/save/user/data"), ++uploads);
+            const FakeBackend::Form form = backend.LastForm("/save/user/data");
+            EXPECT_EQ(form[2].second, std::to_string(before.level));
+            EXPECT_EQ(form[7].second, before.unlimitedLife);
+        } else {
+            EXPECT_EQ(after.level, 7);
+            EXPECT_EQ(after.coins, 900);
+            EXPECT_EQ(after.unlimitedLife, "0");
+            EXPECT_EQ(backend.Count("/save/user/data"), uploads) << "nothing to send";
+        }
+        // What the server holds now is the copy that the next launch compares against.
+        EXPECT_EQ(SyncedProgress::ReadAcknowledged(Saved()), after);
+        EXPECT_EQ(home().levelText->text, "Level " + std::to_string(after.level));
+        EXPECT_EQ(home().totalCoinText->text, std::to_string(after.coins));
+    }
 }
 
 } // namespace
