@@ -9,6 +9,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
         std::cout << AppOptions::Usage();
         return 0;
     }
+    const std::filesystem::path prefs =
+        options.prefs.empty() ? AppOptions::DefaultPrefsPath() : options.prefs;
+    // Refused before anything is opened or created: the path holds something that is not ours.
+    if (auto why = eng::Preferences::WhyUnusable(prefs)) {
+        std::cerr << "paver: cannot keep the preferences store there: " << *why << "\n";
+        return 2;
+    }
     if (options.seed) {
         auto state = std::make_shared<std::uint64_t>(*options.seed);
         eng::Random::SeedSource::UseFunction([state] { return SplitMix(*state); });
@@ -97,8 +105,6 @@ int main(int argc, char** argv) {
     if (sdl != nullptr) {
         sdl->Attach(engine);
     }
-    const std::filesystem::path prefs =
-        options.prefs.empty() ? AppOptions::DefaultPrefsPath() : options.prefs;
     {
         std::error_code ec;
         if (prefs.has_parent_path()) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <unistd.h>
 
 namespace eng {
@@ -91,6 +92,45 @@ bool ToInt32(const json& number, std::int32_t& out) {
     return false;
 }
 
+// A save writes "<store>.tmp-<pid>" beside the store and renames it over the store.
+constexpr const char* kTemporaryInfix = ".tmp-";
+
+/// The process id in the tail of one of our temporary files' names, or nothing when the tail is not
+/// exactly a pid in decimal.
+std::optional<pid_t> TemporaryOwner(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || digits.front() == '0') {
+        return std::nullopt;
+    }
+    long long pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid > std::numeric_limits<pid_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+const char* FileTypeName(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        return "a directory";
+    case std::filesystem::file_type::fifo:
+        return "a FIFO";
+    case std::filesystem::file_type::character:
+        return "a character device";
+    case std::filesystem::file_type::block:
+        return "a block device";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        return "not a file";
+    }
+}
+
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -148,33 +188,126 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
+Preferences::Target Preferences::Resolve(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    // As many links as the kernel itself follows before it calls it a loop.
+    constexpr int kMaxLinks = 40;
+    Target target;
+    target.file = path;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(target.file, error);
+        if (status.type() == fs::file_type::not_found) {
+            target.kind = Target::Kind::Missing;
+            return target;
+        }
+        if (error) {
+            target.kind = Target::Kind::Unknown;
+            target.why = error.message();
+            return target;
+        }
+        if (status.type() == fs::file_type::regular) {
+            target.kind = Target::Kind::Regular;
+            return target;
+        }
+        const std::string where =
+            links == 0 ? path.string() : path.string() + " links to " + target.file.string() + ", which";
+        if (status.type() != fs::file_type::symlink) {
+            target.kind = Target::Kind::Unusable;
+            target.why = where + " is " + FileTypeName(status.type()) + ", not a regular file";
+            return target;
+        }
+        if (links == kMaxLinks) {
+            target.kind = Target::Kind::Unusable;
+            target.why = path.string() + " is a symbolic link that never reaches a file";
+            return target;
+        }
+        const fs::path next = fs::read_symlink(target.file, error);
+        if (error) {
+            target.kind = Target::Kind::Unknown;
+            target.why = error.message();
+            return target;
+        }
+        target.file = next.is_absolute() ? next : target.file.parent_path() / next;
+    }
+}
+
+std::optional<std::string> Preferences::WhyUnusable(const std::filesystem::path& path) {
+    Target target = Resolve(path);
+    if (target.kind != Target::Kind::Unusable) {
+        return std::nullopt;
+    }
+    return std::move(target.why);
+}
+
 void Preferences::Load() {
-    std::error_code error;
-    const auto status = std::filesystem::status(path_, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    const Target target = Resolve(path_);
+    if (target.kind == Target::Kind::Unusable) {
+        // Whatever is there belongs to someone else: it is neither read, moved nor replaced.
+        Log::Error("Preferences: cannot use " + target.why +
+                   "; starting from defaults, and nothing is saved there");
         return;
     }
-    if (error) {
+    RemoveLeftovers(path_);
+    if (target.file != path_) {
+        RemoveLeftovers(target.file);
+    }
+    if (target.kind == Target::Kind::Missing) {
+        return;
+    }
+    if (target.kind == Target::Kind::Unknown) {
         // We cannot even look at it, so we cannot move it either; run on defaults.
-        Log::Error("Preferences: cannot access " + path_.string() + " (" + error.message() +
+        Log::Error("Preferences: cannot access " + path_.string() + " (" + target.why +
                    "); starting from defaults");
         return;
     }
 
-    if (status.type() != std::filesystem::file_type::regular) {
-        MoveAside("it is not a regular file");
-        return;
-    }
     std::string contents;
-    if (!ReadWholeFile(path_, contents)) {
-        MoveAside("it cannot be read: " + ErrnoText());
+    if (!ReadWholeFile(target.file, contents)) {
+        MoveAside(target.file, "it cannot be read: " + ErrnoText());
         return;
     }
 
     std::string reason;
     if (!Parse(contents, reason)) {
         values_.clear();
-        MoveAside(reason);
+        MoveAside(target.file, reason);
+    }
+}
+
+void Preferences::RemoveLeftovers(const std::filesystem::path& store) const {
+    namespace fs = std::filesystem;
+    const std::string prefix = store.filename().string() + kTemporaryInfix;
+    fs::path folder = store.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        return; // no folder yet: nothing was left in it
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::optional<pid_t> owner = TemporaryOwner(std::string_view(name).substr(prefix.size()));
+        std::error_code typeError;
+        if (!owner || !entry.is_regular_file(typeError) || entry.is_symlink(typeError)) {
+            continue;
+        }
+        // A save of another game still running on this store is not a leftover.
+        if (::kill(*owner, 0) == 0 || errno == EPERM) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) {
+            Log::Info("Preferences: removed " + entry.path().string() + ", left by an interrupted save");
+        } else if (removeError) {
+            Log::Warning("Preferences: cannot remove " + entry.path().string() +
+                         ", left by an interrupted save (" + removeError.message() + ")");
+        }
     }
 }
 
@@ -249,15 +382,15 @@ bool Preferences::Parse(const std::string& text, std::string& reason) {
     return true;
 }
 
-void Preferences::MoveAside(const std::string& reason) {
+void Preferences::MoveAside(const std::filesystem::path& file, const std::string& reason) {
     const std::string base =
-        path_.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::filesystem::path aside = base;
     std::error_code error;
     for (int n = 1; std::filesystem::exists(aside, error) && n < 1000; ++n) {
         aside = base + "-" + std::to_string(n);
     }
-    std::filesystem::rename(path_, aside, error);
+    std::filesystem::rename(file, aside, error);
     if (error) {
         Log::Error("Preferences: " + path_.string() + " is unreadable (" + reason +
                    ") and could not be moved to " + aside.string() + " (" + error.message() +
@@ -294,15 +427,23 @@ std::string Preferences::Serialize() const {
 }
 
 bool Preferences::Save() {
+    // Resolved at every save: a link keeps pointing at the file it names, and what is there now
+    // decides whether it may be replaced.
+    const Target target = Resolve(path_);
+    if (target.kind == Target::Kind::Unusable) {
+        Log::Error("Preferences: could not save " + path_.string() + ": " + target.why);
+        return false;
+    }
+    const std::filesystem::path& store = target.file;
     const std::string text = Serialize();
-    std::filesystem::path folder = path_.parent_path();
+    std::filesystem::path folder = store.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code dirError;
     std::filesystem::create_directories(folder, dirError);
 
-    const std::filesystem::path temporary = path_.string() + ".tmp-" + std::to_string(::getpid());
+    const std::filesystem::path temporary = store.string() + kTemporaryInfix + std::to_string(::getpid());
     auto fail = [&](const std::string& step) {
         Log::Error("Preferences: could not save " + path_.string() + ": " + step);
         ::unlink(temporary.c_str());
@@ -331,7 +472,7 @@ bool Preferences::Save() {
         return fail("cannot write " + temporary.string() + " (" + why + ")");
     }
 
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+    if (::rename(temporary.c_str(), store.c_str()) != 0) {
         return fail("cannot rename " + temporary.string() + " (" + ErrnoText() + ")");
     }
 

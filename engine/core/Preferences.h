@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,10 +18,19 @@ namespace eng {
 /// that dies before saving loses them, and nothing is saved on destruction. A store file that cannot
 /// be read is moved aside with an error in the log, and the store starts empty: a bad file never
 /// stops the game from starting.
+///
+/// The store is a regular file or a symbolic link to one; a link is read and saved through to its
+/// target and stays a link. Anything else at the path (a folder, a FIFO, a device) is never read,
+/// moved or replaced: the store then starts empty and every save fails.
 class Preferences {
 public:
-    /// Loads the store kept at path. A missing file is an empty store.
+    /// Loads the store kept at path. A missing file is an empty store. Temporary files that an
+    /// interrupted save left beside the store (or beside its link's target) are removed.
     explicit Preferences(std::filesystem::path path);
+
+    /// Why path cannot hold a store (it names the path and what is there), or nothing when it can:
+    /// a regular file, a link to one, or nothing at all yet.
+    static std::optional<std::string> WhyUnusable(const std::filesystem::path& path);
 
     /// The integer under key, or defaultValue when the key is absent or holds a text.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
@@ -32,8 +42,9 @@ public:
     void SetInt(std::string_view key, std::int32_t value);
     void SetString(std::string_view key, std::string_view value);
 
-    /// Writes a temporary file beside the store, syncs it, renames it over the store and syncs the
-    /// folder. Returns false, with an error in the log, when any step fails; the old file then stays.
+    /// Writes a temporary file beside the store (beside a link's target), syncs it, renames it over
+    /// the store and syncs the folder. Returns false, with an error in the log, when any step fails
+    /// or the path holds no usable store; the old file then stays.
     bool Save();
 
     const std::filesystem::path& Path() const { return path_; }
@@ -43,8 +54,18 @@ public:
 private:
     using Value = std::variant<std::int32_t, std::string>;
 
+    /// What the path leads to once every link is followed.
+    struct Target {
+        enum class Kind { Missing, Regular, Unusable, Unknown };
+        Kind kind = Kind::Missing;
+        std::filesystem::path file; ///< the final path, links resolved; the store's own if none
+        std::string why;            ///< Unusable: names the path and what is there; Unknown: the error
+    };
+    static Target Resolve(const std::filesystem::path& path);
+
     void Load();
-    void MoveAside(const std::string& reason);
+    void RemoveLeftovers(const std::filesystem::path& store) const;
+    void MoveAside(const std::filesystem::path& file, const std::string& reason);
     std::string Serialize() const;
     bool Parse(const std::string& text, std::string& reason);
 

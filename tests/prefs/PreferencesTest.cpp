@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,16 +24,27 @@ protected:
 
     std::filesystem::path StorePath() const { return folder / "prefs.json"; }
 
-    std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> FolderEntries() const { return Entries(folder.Path()); }
+    static std::vector<std::string> Entries(const std::filesystem::path& where) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(where)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
+    /// A store saved with this level at a path of elsewhere; returns the path.
+    std::filesystem::path StoreElsewhere(std::int32_t level) const {
+        const auto path = elsewhere / "real.json";
+        Preferences store(path);
+        store.SetInt("SavedLevel", level);
+        EXPECT_TRUE(store.Save());
+        return path;
+    }
+
     TempFolder folder;
+    TempFolder elsewhere; ///< another folder, for a link's target
 };
 
 // Runs body in a child process that ends with _exit, the way a killed game ends: no destructors, no
@@ -272,4 +284,173 @@ TEST_F(PreferencesTest, ASecondBadStoreDoesNotOverwriteTheFirstOneMovedAside) {
     EXPECT_EQ(TempFolder::Read(firstAside), "first{");
     EXPECT_EQ(TempFolder::Read(secondAside), "second{");
     EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+namespace {
+
+/// What is at path without following a link: its type and, for a link, where it points.
+std::string Describe(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    switch (status.type()) {
+    case std::filesystem::file_type::symlink:
+        return "link to " + std::filesystem::read_symlink(path, error).string();
+    case std::filesystem::file_type::directory:
+        return "directory";
+    case std::filesystem::file_type::fifo:
+        return "fifo";
+    case std::filesystem::file_type::regular:
+        return "file: " + TempFolder::Read(path);
+    case std::filesystem::file_type::not_found:
+        return "nothing";
+    default:
+        return "other";
+    }
+}
+
+/// The pid of a process that has ended, as an interrupted save leaves it in a temporary file's name.
+pid_t EndedProcessId() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, SomethingThatIsNotAFileIsNeitherReadMovedNorReplaced) {
+    std::filesystem::create_directory(folder / "folder");
+    TempFolder::Write(folder / "folder" / "inside", "kept");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("fifo", folder / "link-to-fifo");
+    std::filesystem::create_symlink(folder / "folder", folder / "link-to-folder");
+    std::filesystem::create_symlink("loop-b", folder / "loop-a");
+    std::filesystem::create_symlink("loop-a", folder / "loop-b");
+    struct Case {
+        const char* name;
+        const char* what; ///< how the refusal names what is there
+    };
+    const Case cases[] = {
+        {"folder", "is a directory"},        {"fifo", "is a FIFO"},
+        {"link-to-fifo", "which is a FIFO"}, {"link-to-folder", "which is a directory"},
+        {"loop-a", "never reaches a file"},
+    };
+    const auto before = FolderEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / c.name;
+        const std::string was = Describe(path);
+        ASSERT_TRUE(Preferences::WhyUnusable(path));
+        EXPECT_NE(Preferences::WhyUnusable(path)->find(path.string()), std::string::npos);
+        EXPECT_NE(Preferences::WhyUnusable(path)->find(c.what), std::string::npos)
+            << *Preferences::WhyUnusable(path);
+
+        LogCapture log;
+        Preferences prefs(path);
+        EXPECT_TRUE(prefs.MovedAsidePath().empty());
+        prefs.SetInt("SavedLevel", 3);
+        EXPECT_FALSE(prefs.Save());
+        ASSERT_EQ(log.Lines().size(), 2u) << "one error at load, one at the refused save";
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.level, LogLevel::Error);
+            EXPECT_NE(line.text.find(path.string()), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(Describe(path), was);
+        EXPECT_EQ(FolderEntries(), before);
+    }
+    EXPECT_EQ(TempFolder::Read(folder / "folder" / "inside"), "kept");
+    EXPECT_FALSE(Preferences::WhyUnusable(folder / "absent.json")) << "a missing store is created later";
+    TempFolder::Write(StorePath(), "{}");
+    EXPECT_FALSE(Preferences::WhyUnusable(StorePath()));
+}
+
+TEST_F(PreferencesTest, ALinkedStoreIsReadAndSavedThroughItsLink) {
+    const auto target = StoreElsewhere(4);
+    // One link by absolute path, and a relative link to that link.
+    std::filesystem::create_symlink(target, folder / "first-link.json");
+    std::filesystem::create_symlink("first-link.json", StorePath());
+
+    LogCapture log;
+    Preferences prefs(StorePath());
+    EXPECT_EQ(prefs.GetInt("SavedLevel", 1), 4);
+    prefs.SetInt("SavedLevel", 5);
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(log.Lines().size(), 0u);
+
+    EXPECT_EQ(Describe(StorePath()), "link to first-link.json");
+    EXPECT_EQ(Describe(folder / "first-link.json"), "link to " + target.string());
+    EXPECT_EQ(Preferences(target).GetInt("SavedLevel", 1), 5);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"first-link.json", "prefs.json"}));
+    EXPECT_EQ(Entries(elsewhere.Path()), std::vector<std::string>{"real.json"})
+        << "no temporary file left anywhere";
+}
+
+TEST_F(PreferencesTest, ALinkToADamagedStoreKeepsTheLinkAndMovesOnlyTheTarget) {
+    const auto target = elsewhere / "real.json";
+    TempFolder::Write(target, "{damaged");
+    std::filesystem::create_symlink(target, StorePath());
+
+    Preferences prefs(StorePath());
+    const auto aside = prefs.MovedAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.parent_path(), elsewhere.Path());
+    EXPECT_EQ(TempFolder::Read(aside), "{damaged");
+    EXPECT_EQ(Describe(StorePath()), "link to " + target.string());
+
+    prefs.SetInt("SavedLevel", 2);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Describe(StorePath()), "link to " + target.string());
+    EXPECT_EQ(Preferences(target).GetInt("SavedLevel", 1), 2);
+}
+
+TEST_F(PreferencesTest, LeftoversOfInterruptedSavesGoAtStartAndLookAlikesStay) {
+    const auto target = StoreElsewhere(6);
+    std::filesystem::create_symlink(target, StorePath());
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string running = std::to_string(::getpid());
+    // Beside the link (where saves went before links were followed) and beside its target.
+    const std::vector<std::filesystem::path> leftovers = {
+        folder / ("prefs.json.tmp-" + ended),
+        elsewhere / ("real.json.tmp-" + ended),
+        elsewhere / "real.json.tmp-4194305",
+    };
+    const std::vector<std::filesystem::path> kept = {
+        elsewhere / ("real.json.tmp-" + running), // a save still in progress
+        elsewhere / "real.json.tmp-",
+        elsewhere / "real.json.tmp-12x",
+        elsewhere / "real.json.tmp-0123",
+        elsewhere / ("real.json.tmp-" + ended + ".bak"),
+        elsewhere / ("old-real.json.tmp-" + ended),
+        elsewhere / ("other.json.tmp-" + ended),
+        folder / ("prefs.json.corrupt-" + ended),
+    };
+    for (const auto& file : leftovers) {
+        TempFolder::Write(file, "{\"int\": {\"SavedLevel\": 99}}");
+    }
+    for (const auto& file : kept) {
+        TempFolder::Write(file, "someone else's");
+    }
+    std::filesystem::create_directory(elsewhere / ("real.json.tmp-" + ended + "0"));
+
+    LogCapture log;
+    Preferences prefs(StorePath());
+    EXPECT_EQ(prefs.GetInt("SavedLevel", 1), 6) << "a leftover is never read as the store";
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    for (const auto& file : kept) {
+        EXPECT_EQ(TempFolder::Read(file), "someone else's") << file;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(elsewhere / ("real.json.tmp-" + ended + "0")));
+    EXPECT_EQ(log.Lines().size(), leftovers.size());
+    EXPECT_EQ(Describe(StorePath()), "link to " + target.string());
+
+    // A plain store, and a store that is not there yet, are cleaned up the same way.
+    TempFolder plain;
+    TempFolder::Write(plain / ("prefs.json.tmp-" + ended), "x");
+    Preferences missing(plain / "prefs.json");
+    EXPECT_FALSE(std::filesystem::exists(plain / ("prefs.json.tmp-" + ended)));
 }
