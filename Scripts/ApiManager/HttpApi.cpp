@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/JsonReadError.h"
+#include "engine/net/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,33 @@ bool HideEmails(nlohmann::ordered_json& json) {
     return hidden;
 }
 
+/// Why the request failed, as the log shows it: the status and its reason text ("500 Internal Server
+/// Error"), or the transport's own error (refused, timed out, certificate, too large).
+std::string FailureReason(const eng::HttpRequest& request) {
+    const std::string& error = request.Error();
+    if (request.Status() == 0) {
+        return error.empty() ? "no reply" : error;
+    }
+    // The status line starts with the protocol ("HTTP/1.1 "), which tells the player nothing.
+    const std::size_t space = error.find(' ');
+    if (error.rfind("HTTP/", 0) == 0 && space != std::string::npos) {
+        return error.substr(space + 1);
+    }
+    return "status " + std::to_string(request.Status());
+}
+
+/// The result of an ended exchange, without its message record. A failure logs its reason once.
+ApiResponse Result(const eng::HttpRequest& request, const std::string& uri) {
+    ApiResponse response;
+    response.Text = request.Body();
+    response.IsSuccess = !HttpApi::IsErrorOccured(request.Status());
+    if (!response.IsSuccess) {
+        response.Error = ReadError(request);
+        eng::Log::Warning("Request to " + uri + " failed: " + FailureReason(request));
+    }
+    return response;
+}
+
 /// Polls once per frame until the exchange has ended.
 eng::Task<void> Completion(eng::HttpRequest& request) {
     while (!request.IsDone()) {
@@ -68,6 +96,11 @@ eng::Task<void> Completion(eng::HttpRequest& request) {
 } // namespace
 
 std::string HttpApi::LoggedBody(const std::string& body) {
+    // Too deep to walk for e-mails; such a body is refused as unreadable anyway.
+    if (!eng::JsonRecord::WithinDepthLimit(body)) {
+        return "[a reply nested deeper than " + std::to_string(eng::JsonRecord::kMaxDepth) +
+               " levels, not shown]";
+    }
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(body, nullptr, false);
     if (json.is_discarded() || !HideEmails(json)) {
         return body;
@@ -84,13 +117,10 @@ eng::Task<ApiResponse> HttpApi::Post(std::string uri, eng::HttpForm body, bool /
         eng::Engine::Current().Service<eng::HttpClient>().PostForm(uri, body);
     co_await Completion(*request);
 
-    ApiResponse response;
-    response.Text = request->Body();
-    response.IsSuccess = !IsErrorOccured(request->Status());
-    if (!response.IsSuccess) {
-        response.Error = ReadError(*request);
+    ApiResponse response = Result(*request, uri);
+    if (!response.Text.empty()) {
+        eng::Log::Info(LoggedBody(response.Text));
     }
-    eng::Log::Info(LoggedBody(response.Text));
     // Not guarded: a body that is not JSON fails the whole call here.
     response.Api = ApiMessage::Parse(response.Text);
     request.reset();
@@ -101,12 +131,7 @@ eng::Task<ApiResponse> HttpApi::Get(std::string uri, bool /*headerToken*/) {
     std::unique_ptr<eng::HttpRequest> request = eng::Engine::Current().Service<eng::HttpClient>().Get(uri);
     co_await Completion(*request);
 
-    ApiResponse response;
-    response.Text = request->Body();
-    response.IsSuccess = !IsErrorOccured(request->Status());
-    if (!response.IsSuccess) {
-        response.Error = ReadError(*request);
-    }
+    ApiResponse response = Result(*request, uri);
     request.reset();
     co_return response;
 }

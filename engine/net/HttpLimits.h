@@ -10,7 +10,7 @@ namespace eng {
 struct HttpLimits {
     std::chrono::milliseconds connect{10'000}; ///< to reach the server, TLS handshake included
     std::chrono::milliseconds total{30'000};   ///< for the whole exchange
-    std::size_t maxBodyBytes = 8u << 20;       ///< a longer reply is cut off as an error
+    std::size_t maxBodyBytes = 1u << 20;       ///< a longer reply (as received or as UTF-8) fails
 };
 
 } // namespace eng

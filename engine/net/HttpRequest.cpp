@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <cstring>
 #include <mutex>
 
 namespace eng {
@@ -64,6 +65,23 @@ struct HttpRequest::Impl {
         return size * count;
     }
 
+    std::string TooLarge() const {
+        return "reply too large: more than " + std::to_string(maxBody) + " bytes";
+    }
+
+    /// curl's text for a failed connection leaves out the system's reason ("Connection refused").
+    void AddSystemReason(CURLcode result) {
+        long systemError = 0;
+        if (result != CURLE_COULDNT_CONNECT ||
+            curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) != CURLE_OK || systemError == 0) {
+            return;
+        }
+        const std::string reason = std::strerror(static_cast<int>(systemError));
+        if (error.find(reason) == std::string::npos) {
+            error += " (" + reason + ")";
+        }
+    }
+
     void Finish(CURLcode result) {
         done = true;
         if (result == CURLE_OK) {
@@ -72,16 +90,23 @@ struct HttpRequest::Impl {
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
             contentType = type ? type : "";
             body = CharsetDecoder::ToUtf8(received, contentType);
-            if (status < 200 || status > 299) {
+            // Decoding may grow the text; the limit holds for what callers keep, too.
+            tooLarge = body.size() > maxBody;
+            if (tooLarge) {
+                status = 0;
+                body.clear();
+                error = TooLarge();
+            } else if (status < 200 || status > 299) {
                 error = statusLine.empty() ? "HTTP status " + std::to_string(status) : statusLine;
             }
         } else {
             // A cut-off exchange is no reply, even if a status line had arrived.
             status = 0;
             if (tooLarge) {
-                error = "reply larger than " + std::to_string(maxBody) + " bytes";
+                error = TooLarge();
             } else {
                 error = errorBuffer[0] ? errorBuffer.data() : curl_easy_strerror(result);
+                AddSystemReason(result);
             }
         }
         received.clear();

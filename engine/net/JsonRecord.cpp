@@ -60,9 +60,38 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 } // namespace
 
+bool JsonRecord::WithinDepthLimit(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<JsonRecord> JsonRecord::Parse(std::string_view text) {
     if (IsBlank(text)) {
         return std::nullopt;
+    }
+    if (!WithinDepthLimit(text)) {
+        throw JsonReadError("not JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
     }
     auto root = std::make_shared<Json>();
     try {

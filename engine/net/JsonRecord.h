@@ -25,9 +25,16 @@ class JsonRecord {
 public:
     using Json = nlohmann::ordered_json;
 
+    /// The deepest nesting of arrays and objects that a body may have. Records are a few levels
+    /// deep; the limit keeps every walk over a hostile body's tree short.
+    static constexpr int kMaxDepth = 64;
+
     /// Parses a body. Empty text (or white space, or JSON null) is no record; text that is not JSON,
-    /// or JSON that is not an object, throws JsonReadError.
+    /// JSON nested deeper than kMaxDepth, or JSON that is not an object, throws JsonReadError.
     static std::optional<JsonRecord> Parse(std::string_view text);
+    /// False when text opens more than kMaxDepth arrays and objects inside one another. A scan of
+    /// the text alone, made before any parse builds a tree; the text need not be valid JSON.
+    static bool WithinDepthLimit(std::string_view text);
 
     /// A whole body read into a record by R::Read(const JsonRecord&, R&); no record for an empty
     /// body. Throws as Parse does.

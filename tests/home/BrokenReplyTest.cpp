@@ -5,6 +5,8 @@
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/UserModel.h"
 
+#include <algorithm>
+
 namespace hometest {
 namespace {
 
@@ -66,9 +68,13 @@ TEST_F(BrokenReply, NothingIsCachedMergedOrLoadedFromABodyWithoutARecord) {
         FakeBackend::Reply reply;
         bool bodyLogged; ///< the client logs a body it could read as text
     };
+    // 100,000 levels deep: refused before any walk over it, and too deep to show in the log.
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
     const std::vector<Case> cases = {
         {{200, "<html><body>Bad gateway</body></html>", "text/html"}, true}, // not JSON: the call fails
         {{502, "<html>Bad gateway</html>", "text/html"}, true},
+        {{200, deep}, false},
+        {{200, R"({"data":{"user":)" + deep + "}}"}, false},
         {{200, R"({"message":"ok","data":"not an object"})"}, true}, // JSON, but no user model
         {{200, R"({"data":{"user":{"created_at":"yesterday"}}})"}, true},
         {{200, ""}, false}, // no record at all
@@ -86,6 +92,45 @@ TEST_F(BrokenReply, NothingIsCachedMergedOrLoadedFromABodyWithoutARecord) {
         EXPECT_FALSE(PopupShown());
         EXPECT_EQ(Saved().GetString(PrefKeys::IsUserLoggedIn, ""), kEarlierReply);
         ExpectProgressKept();
+    }
+}
+
+TEST_F(BrokenReply, AFailedRegistrationSaysWhyOnceAndThenLoginFailed) {
+    struct Case {
+        FakeBackend::Reply reply;
+        std::string reason;
+        bool offline = false; ///< sent to a port where nothing listens instead
+    };
+    const std::vector<Case> cases = {
+        {{500, ""}, "500 Internal Server Error"},
+        {{503, R"({"Message":"down","Error":true,"StatusCode":503})"}, "503 Service Unavailable"},
+        {{}, "(Connection refused)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::string base = backend.BaseUrl();
+        if (c.offline) {
+            base = "http://127.0.0.1:" + std::to_string(ClosedPort());
+            PointAt(base);
+        }
+        Register(c.reply);
+        std::vector<std::string> lines;
+        for (const eng::LogLine& line : tw.log().Lines()) {
+            if (line.level != eng::LogLevel::Error) {
+                lines.push_back(line.text);
+            }
+        }
+        ASSERT_GE(lines.size(), 2u);
+        const std::string failed = "Request to " + base + "/api/user/create/guest failed: ";
+        EXPECT_EQ(lines.front().rfind(failed, 0), 0u) << lines.front();
+        EXPECT_NE(lines.front().find(c.reason), std::string::npos) << lines.front();
+        EXPECT_EQ(lines.back(), "Login Failed");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(failed, 0) == 0; }),
+                  1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0) << "no empty line";
+        EXPECT_EQ(Saved().GetString(PrefKeys::IsUserLoggedIn, ""), kEarlierReply);
+        EXPECT_TRUE(holder().isUserLoggedIn) << "the cached reply stands in";
     }
 }
 

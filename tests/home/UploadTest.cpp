@@ -130,19 +130,25 @@ TEST_F(Upload, FailuresAreLoggedAndNothingElseHappens) {
 }
 
 TEST_F(Upload, ABodyThatIsNotJsonEndsBothWithAnErrorInTheLog) {
-    backend.Answer("/save/user/data", {200, "<html>ok</html>", "text/html"});
-    backend.Answer("/new/gameplay", {200, "<html>ok</html>", "text/html"});
-    home().UserGamePlayUpdate();
-    home().SaveUserData();
-    ASSERT_TRUE(StepUntilIdle());
-    int errors = 0;
-    for (const eng::LogLine& line : tw.log().Lines()) {
-        errors += line.level == eng::LogLevel::Error ? 1 : 0;
+    for (const FakeBackend::Reply& reply :
+         {FakeBackend::Reply{200, "<html>ok</html>", "text/html"},
+          FakeBackend::Reply{200, std::string(100'000, '{') + std::string(100'000, '}')}}) {
+        SCOPED_TRACE(reply.body.substr(0, 16));
+        tw.log().Clear();
+        backend.Answer("/save/user/data", reply);
+        backend.Answer("/new/gameplay", reply);
+        home().UserGamePlayUpdate();
+        home().SaveUserData();
+        ASSERT_TRUE(StepUntilIdle());
+        int errors = 0;
+        for (const eng::LogLine& line : tw.log().Lines()) {
+            errors += line.level == eng::LogLevel::Error ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 2);
+        EXPECT_FALSE(tw.log().Contains("Data sav"));
+        EXPECT_FALSE(tw.log().Contains("Gameplay S"));
+        EXPECT_FALSE(tw.log().Contains("Gameplay F"));
     }
-    EXPECT_EQ(errors, 2);
-    EXPECT_FALSE(tw.log().Contains("Data sav"));
-    EXPECT_FALSE(tw.log().Contains("Gameplay S"));
-    EXPECT_FALSE(tw.log().Contains("Gameplay F"));
 }
 
 TEST_F(Upload, LeavingAFinishedLevelSendsTheReportAndTheUploadBeforeTheReload) {

@@ -209,7 +209,7 @@ TEST_F(HttpApiCalls, EveryReplyBodyIsLogged) {
     ApiCall account = Post("/account");
     EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, R"({"Message":"logged"})"));
     EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, R"({"Message":"also logged"})"));
-    EXPECT_TRUE(world.log().Has(eng::LogLevel::Info, ""));
+    EXPECT_FALSE(world.log().Has(eng::LogLevel::Info, "")) << "an empty body logs no empty line";
     // The e-mail alone lets anyone overwrite the account, so the log never shows it; the result
     // still carries the body untouched.
     EXPECT_TRUE(
@@ -217,6 +217,82 @@ TEST_F(HttpApiCalls, EveryReplyBodyIsLogged) {
     EXPECT_FALSE(world.log().Contains("5f3a@guest.paver.invalid"));
     ASSERT_TRUE(account.response);
     EXPECT_NE(account.response->Text.find("5f3a@guest.paver.invalid"), std::string::npos);
+}
+
+TEST_F(HttpApiCalls, AFailedRequestLogsItsReasonOnce) {
+    Answer("/broken", 500, "", "text/plain");
+    Answer("/missing", 404, R"({"Message":"Unknown account"})");
+    server.routes().Post("/moved", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/elsewhere", 302);
+    });
+    Answer("/huge", 200, R"({"Message":")" + std::string(1u << 20, 'x') + R"("})");
+    server.Start();
+    int closedPort;
+    {
+        RawTcpServer probe;
+        closedPort = probe.Port();
+    }
+    RawTcpServer silent;
+    struct Case {
+        std::string url;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {server.Url("/broken"), "500 Internal Server Error"},
+        {server.Url("/missing"), "404 Not Found"},
+        {server.Url("/moved"), "302 Found"},
+        {server.Url("/huge"), "reply too large: more than 1048576 bytes"},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/api", "Connection refused"},
+        {silent.Url("/api"), "timed out"},
+    };
+    world.engine().Service<eng::HttpClient>().SetLimits({2s, 300ms, eng::HttpLimits{}.maxBodyBytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        world.log().Clear();
+        ApiCall call = ApiCall::Run(world, HttpApi::Post(c.url, {}, true), 5s);
+        ASSERT_TRUE(call.response);
+        EXPECT_FALSE(call.response->IsSuccess);
+        std::vector<std::string> warnings;
+        for (const eng::LogLine& line : world.log().Lines()) {
+            EXPECT_NE(line.text, "") << "no empty line";
+            if (line.level != eng::LogLevel::Info) {
+                warnings.push_back(line.text);
+            }
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("Request to " + c.url + " failed: ", 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+    }
+}
+
+TEST_F(HttpApiCalls, TheReplyLimitIsOneMebibyte) {
+    const std::string wrapper = R"({"Message":""})";
+    Answer("/full", 200, R"({"Message":")" + std::string((1u << 20) - wrapper.size(), 'x') + R"("})");
+    server.Start();
+    ApiCall full = Post("/full");
+    ASSERT_TRUE(full.response);
+    EXPECT_TRUE(full.response->IsSuccess);
+    EXPECT_EQ(full.response->Text.size(), 1u << 20);
+}
+
+TEST_F(HttpApiCalls, AReplyNestedTooDeepIsABadReplyAndIsNotLogged) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string deepRecord = R"({"data":{"user":)" + std::string(70, '[') + R"({"email":"a@b.test"})" +
+                                   std::string(70, ']') + "}}";
+    Answer("/deep200", 200, deep);
+    Answer("/deep500", 500, deep);
+    Answer("/record", 200, deepRecord);
+    server.Start();
+    for (const char* path : {"/deep200", "/deep500", "/record"}) {
+        SCOPED_TRACE(path);
+        world.log().Clear();
+        ExpectFailedWithJsonError(Post(path));
+        EXPECT_TRUE(
+            world.log().Has(eng::LogLevel::Info, "[a reply nested deeper than 64 levels, not shown]"));
+        EXPECT_FALSE(world.log().Contains("[[[[")) << "the body itself stays out of the log";
+        EXPECT_FALSE(world.log().Contains("a@b.test"));
+    }
+    EXPECT_EQ(HttpApi::LoggedBody(deepRecord), "[a reply nested deeper than 64 levels, not shown]");
 }
 
 TEST_F(HttpApiCalls, HeaderTokenAddsNoHeader) {

@@ -166,16 +166,23 @@ TEST(HttpClient, AReplyOverTheBodyLimitIsRefused) {
     server.routes().Get("/big", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
+    // 10 KiB as sent, 20 KiB once decoded to UTF-8.
+    server.routes().Get("/grows", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(10 * 1024, '\xE9'), "text/plain; charset=iso-8859-1");
+    });
     server.Start();
     HttpClient client;
     HttpLimits limits;
     limits.maxBodyBytes = 16 * 1024;
     client.SetLimits(limits);
-    auto request = client.Get(server.Url("/big"));
-    ASSERT_TRUE(PollUntilDone(*request));
-    EXPECT_EQ(request->Status(), 0);
-    EXPECT_EQ(request->Body(), "");
-    EXPECT_NE(request->Error().find("larger than"), std::string::npos) << request->Error();
+    for (const char* path : {"/big", "/grows"}) {
+        SCOPED_TRACE(path);
+        auto request = client.Get(server.Url(path));
+        ASSERT_TRUE(PollUntilDone(*request));
+        EXPECT_EQ(request->Status(), 0);
+        EXPECT_EQ(request->Body(), "");
+        EXPECT_EQ(request->Error(), "reply too large: more than 16384 bytes");
+    }
 }
 
 TEST(HttpClient, DecodesTheBodyByTheCharsetOfItsContentType) {

@@ -104,6 +104,35 @@ TEST(UserRecords, BodiesThatAreNotAJsonObjectFailTheRead) {
     }
 }
 
+TEST(UserRecords, NestingDeeperThanTheLimitFailsTheReadLikeABodyThatIsNotJson) {
+    auto nested = [](int depth, const std::string& inner = "1") {
+        std::string body = "{\"data\":";
+        for (int i = 1; i < depth; ++i) {
+            body += i % 2 ? "[" : "{\"k\":";
+        }
+        body += inner;
+        for (int i = depth - 1; i >= 1; --i) {
+            body += i % 2 ? "]" : "}";
+        }
+        return body + "}";
+    };
+    constexpr int kLimit = eng::JsonRecord::kMaxDepth;
+    for (const std::string& body : {nested(kLimit + 1), nested(100'000)}) {
+        SCOPED_TRACE(body.size());
+        EXPECT_FALSE(eng::JsonRecord::WithinDepthLimit(body));
+        EXPECT_THROW(UserModel::Parse(body), eng::JsonReadError);
+        EXPECT_THROW(ApiMessage::Parse(body), eng::JsonReadError);
+        EXPECT_THROW(ErrorResponse::Parse(body), eng::JsonReadError);
+    }
+    // At the limit a body is read; brackets inside strings, escaped quotes included, are text.
+    const std::string brackets = "\"\\\"" + std::string(200, '[') + "\"";
+    for (const std::string& body : {nested(kLimit), nested(kLimit, brackets)}) {
+        SCOPED_TRACE(body);
+        EXPECT_TRUE(eng::JsonRecord::WithinDepthLimit(body));
+        EXPECT_NO_THROW(ApiMessage::Parse(body));
+    }
+}
+
 TEST(UserRecords, ValuesOfTheWrongTypeFailTheRead) {
     const std::vector<const char*> bodies = {
         R"({"data":{"user":{"created_at":"not a date"}}})",
