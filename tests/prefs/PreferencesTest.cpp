@@ -361,6 +361,9 @@ TEST_F(PreferencesTest, SomethingThatIsNotAFileIsNeitherReadMovedNorReplaced) {
         EXPECT_EQ(FolderEntries(), before);
     }
     EXPECT_EQ(TempFolder::Read(folder / "folder" / "inside"), "kept");
+    ASSERT_TRUE(Preferences::WhyUnusable("/dev/null"));
+    EXPECT_NE(Preferences::WhyUnusable("/dev/null")->find("/dev/null is a character device"),
+              std::string::npos);
     EXPECT_FALSE(Preferences::WhyUnusable(folder / "absent.json")) << "a missing store is created later";
     TempFolder::Write(StorePath(), "{}");
     EXPECT_FALSE(Preferences::WhyUnusable(StorePath()));
@@ -386,6 +389,15 @@ TEST_F(PreferencesTest, ALinkedStoreIsReadAndSavedThroughItsLink) {
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"first-link.json", "prefs.json"}));
     EXPECT_EQ(Entries(elsewhere.Path()), std::vector<std::string>{"real.json"})
         << "no temporary file left anywhere";
+
+    // A link whose target is gone is a store not saved yet: the save brings the target back.
+    std::filesystem::remove(target);
+    Preferences dangling(StorePath());
+    EXPECT_EQ(dangling.GetInt("SavedLevel", 1), 1);
+    dangling.SetInt("SavedLevel", 9);
+    ASSERT_TRUE(dangling.Save());
+    EXPECT_EQ(Describe(StorePath()), "link to first-link.json");
+    EXPECT_EQ(Preferences(target).GetInt("SavedLevel", 1), 9);
 }
 
 TEST_F(PreferencesTest, ALinkToADamagedStoreKeepsTheLinkAndMovesOnlyTheTarget) {
