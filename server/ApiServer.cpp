@@ -116,10 +116,10 @@ Json UserJson(const Account& a) {
 
 } // namespace
 
-ApiServer::ApiServer(AccountStore& store, std::string gameVersion, HttpLimits limits)
+ApiServer::ApiServer(AccountStore& store, std::string gameVersion, int threads, HttpLimits limits)
     : store_(store), version_(std::move(gameVersion)),
       http_(
-          limits,
+          threads, limits,
           [this](HttpRequest request, HttpReply reply) { Handle(std::move(request), std::move(reply)); },
           [this](int status, std::string_view message) { return Error(status, message).body; }) {
     routes_.emplace("/api/user/create/guest", [this](const FormFields& f, HttpReply r) { Register(f, r); });

@@ -19,12 +19,12 @@ class ApiServer {
 public:
     static constexpr std::size_t kMaxTextBytes = 256; ///< per text field
 
-    /// limits.bodyBytes is the body cap (8 KiB unless set otherwise).
-    ApiServer(AccountStore& store, std::string gameVersion, HttpLimits limits);
+    /// threads: I/O threads; limits.bodyBytes is the body cap (8 KiB unless set otherwise).
+    ApiServer(AccountStore& store, std::string gameVersion, int threads, HttpLimits limits);
 
     /// Returns the bound port, or -1 with the reason in error.
     int Bind(const std::string& host, int port, std::string& error) { return http_.Bind(host, port, error); }
-    void Serve(int threads) { http_.Serve(threads); }
+    void Serve() { http_.Serve(); }
     void Stop() { http_.Stop(); }
 
 private:

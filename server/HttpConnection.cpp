@@ -116,8 +116,7 @@ void HttpConnection::OnBody(error_code ec) {
         return;
     }
     // The handler's work does not wait on the client: no deadline until the reply is written.
-    timer_.cancel();
-    ++generation_;
+    Disarm();
     Request& request = parser_->get();
     keepAlive_ = request.keep_alive();
     HttpRequest passed;
@@ -214,26 +213,47 @@ void HttpConnection::Drain() {
 }
 
 void HttpConnection::Close() {
+    closed_ = true;
     timer_.cancel();
-    ++generation_;
     error_code ignored;
     socket_.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
 }
 
-void HttpConnection::Arm(Step step, std::chrono::steady_clock::duration timeout) {
+void HttpConnection::Arm(Step step, Clock::duration timeout) {
     step_ = step;
-    std::uint64_t generation = ++generation_;
-    timer_.expires_after(timeout);
-    timer_.async_wait([self = shared_from_this(), generation](error_code ec) {
-        if (!ec) {
-            self->OnTimeout(generation);
+    deadline_ = Clock::now() + timeout;
+    // A wait under way that ends no later than the new deadline looks again when it ends; moving a
+    // deadline is then only a store, not a cancelled wait and a new one for every step.
+    if (!waiting_ || waitingUntil_ > deadline_) {
+        Wait();
+    }
+}
+
+void HttpConnection::Disarm() {
+    step_ = Step::Working;
+    deadline_ = Clock::time_point::max();
+}
+
+void HttpConnection::Wait() {
+    waiting_ = true;
+    waitingUntil_ = deadline_;
+    timer_.expires_at(deadline_); // ends a wait under way, whose handler then sees operation_aborted
+    timer_.async_wait([self = shared_from_this()](error_code ec) {
+        if (ec) {
+            return; // replaced by an earlier deadline, or closed
         }
+        self->waiting_ = false;
+        self->OnTimer();
     });
 }
 
-void HttpConnection::OnTimeout(std::uint64_t generation) {
-    if (generation != generation_) {
+void HttpConnection::OnTimer() {
+    if (closed_) {
+        return;
+    }
+    if (Clock::now() < deadline_) {
+        Wait();
         return;
     }
     if (step_ == Step::Head) {

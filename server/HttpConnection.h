@@ -11,7 +11,6 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,8 +20,9 @@ namespace paver::server {
 
 class HttpTransport;
 
-/// Every step runs on the connection's own strand. One timer guards whichever step is waiting on the
-/// client: the first byte of a request (idle), its head, its body, the reply's delivery.
+/// Every step runs on the one I/O thread that owns the connection. One timer guards whichever step
+/// is waiting on the client: the first byte of a request (idle), its head, its body, the reply's
+/// delivery.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     HttpConnection(boost::asio::ip::tcp::socket socket, HttpTransport& transport);
@@ -35,7 +35,8 @@ public:
     void Send(std::function<HttpResponse()> make);
 
 private:
-    enum class Step { Idle, Head, Body, Write, Linger };
+    enum class Step { Idle, Head, Body, Working, Write, Linger };
+    using Clock = std::chrono::steady_clock;
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
     void WaitForRequest();
@@ -52,14 +53,21 @@ private:
     void Linger();
     void Drain();
     void Close();
-    void Arm(Step step, std::chrono::steady_clock::duration timeout);
-    void OnTimeout(std::uint64_t generation);
+    /// Starts the deadline of a step that waits on the client.
+    void Arm(Step step, Clock::duration timeout);
+    /// No deadline while the server itself works on the request.
+    void Disarm();
+    void Wait();
+    void OnTimer();
 
     HttpTransport& transport_;
     boost::asio::ip::tcp::socket socket_;
     boost::asio::steady_timer timer_;
-    std::uint64_t generation_ = 0; ///< bumped with every Arm, so a stale expiry does nothing
     Step step_ = Step::Idle;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    bool waiting_ = false;           ///< a timer wait is under way
+    Clock::time_point waitingUntil_; ///< and ends then
+    bool closed_ = false;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::unique_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;

@@ -3,8 +3,8 @@
 #include "server/HttpConnection.h"
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/strand.hpp>
 
+#include <algorithm>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -20,9 +20,25 @@ namespace {
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 } // namespace
 
-HttpTransport::HttpTransport(HttpLimits limits, Handler handler, ErrorBody errorBody)
+namespace {
+std::vector<std::unique_ptr<net::io_context>> Contexts(int threads) {
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        // One thread runs each, which lets the context skip its locking.
+        contexts.push_back(std::make_unique<net::io_context>(1));
+    }
+    return contexts;
+}
+} // namespace
+
+HttpTransport::HttpTransport(int threads, HttpLimits limits, Handler handler, ErrorBody errorBody)
     : limits_(limits), handler_(std::move(handler)), errorBody_(std::move(errorBody)), reporter_(limits_),
-      acceptor_(io_), acceptPause_(io_) {}
+      contexts_(Contexts(threads)), acceptor_(*contexts_.front()), acceptPause_(*contexts_.front()) {
+    // A context with no connection yet must not return from run().
+    for (auto& context : contexts_) {
+        busy_.push_back(net::make_work_guard(*context));
+    }
+}
 
 HttpTransport::~HttpTransport() = default;
 
@@ -49,7 +65,7 @@ int HttpTransport::Bind(const std::string& host, int port, std::string& error) {
         return -1;
     };
     error_code ec;
-    tcp::resolver resolver(io_);
+    tcp::resolver resolver(*contexts_.front());
     auto found = resolver.resolve(host, std::to_string(port),
                                   tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec) {
@@ -71,23 +87,27 @@ int HttpTransport::Bind(const std::string& host, int port, std::string& error) {
     return bound.port();
 }
 
-void HttpTransport::Serve(int threads) {
+void HttpTransport::Serve() {
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) {
-        pool.emplace_back([this] { io_.run(); });
+    for (std::size_t i = 1; i < contexts_.size(); ++i) {
+        pool.emplace_back([context = contexts_[i].get()] { context->run(); });
     }
-    io_.run();
+    contexts_.front()->run();
     for (std::thread& t : pool) {
         t.join();
     }
 }
 
 void HttpTransport::Stop() {
-    io_.stop();
+    for (auto& context : contexts_) {
+        context->stop();
+    }
 }
 
 void HttpTransport::Accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](error_code ec, tcp::socket socket) {
+    net::io_context& owner = *contexts_[next_];
+    next_ = (next_ + 1) % contexts_.size();
+    acceptor_.async_accept(owner, [this](error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted) {
             return;
         }

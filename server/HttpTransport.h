@@ -6,6 +6,7 @@
 #include "server/HttpRequest.h"
 #include "server/LimitReporter.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -13,21 +14,26 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paver::server {
 
-/// Boost.Beast over a few I/O threads. A connection costs a socket, a timer and its buffers, never a
-/// thread, so slow or idle clients cannot crowd out the others. Requests reach the handler whole;
-/// what breaks the limits or the framing is answered here and the connection closed.
+/// Boost.Beast over a few I/O threads, each with an I/O context of its own; connections are dealt
+/// to them in turn and stay on one, so a connection's steps never contend for a lock. A connection
+/// costs a socket, a timer and its buffers, never a thread, so slow or idle clients cannot crowd
+/// out the others. Requests reach the handler whole; what breaks the limits or the framing is
+/// answered here and the connection closed.
 class HttpTransport {
 public:
     using Handler = std::function<void(HttpRequest request, HttpReply reply)>;
     /// The JSON body of a reply that the transport makes itself (431, 413, 400, 500).
     using ErrorBody = std::function<std::string(int status, std::string_view message)>;
 
-    HttpTransport(HttpLimits limits, Handler handler, ErrorBody errorBody);
+    /// threads: I/O threads, the caller of Serve() among them.
+    HttpTransport(int threads, HttpLimits limits, Handler handler, ErrorBody errorBody);
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
@@ -35,8 +41,8 @@ public:
     /// Listens on host:port (port 0: any free port). Returns the bound port, or -1 with
     /// "cannot listen on HOST port P: REASON" in error.
     int Bind(const std::string& host, int port, std::string& error);
-    /// Serves on this many I/O threads (the caller's among them) until Stop().
-    void Serve(int threads);
+    /// Serves until Stop().
+    void Serve();
     /// Callable from any thread, a signal waiter included.
     void Stop();
 
@@ -60,7 +66,9 @@ private:
     LimitReporter reporter_;
     std::atomic<std::size_t> open_{0};
 
-    boost::asio::io_context io_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> busy_;
+    std::size_t next_ = 0; ///< the context the next connection goes to
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer acceptPause_;
 };

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                      e.what());
         return 1;
     }
-    ApiServer api(*store, options->gameVersion, limits);
+    ApiServer api(*store, options->gameVersion, options->threads, limits);
     int port = api.Bind(options->host, options->port, error);
     if (port < 0) {
         std::fprintf(stderr, "paver-server: %s\n", error.c_str());
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                 limits.maxConnections);
     std::fflush(stdout);
 
-    api.Serve(options->threads);
+    api.Serve();
     // Wake the waiter if serving ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     int threads = argc > 2 ? std::atoi(argv[2]) : ServerOptions::DefaultThreads();
     HttpTransport::RaiseOpenFileLimit();
     HttpTransport http(
-        HttpLimits{},
+        threads, HttpLimits{},
         [](HttpRequest request, HttpReply reply) {
             int status = request.path == "/bare" ? 200 : 404;
             reply([status] { return HttpResponse{status, "{}", {}}; });
@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     }
     std::printf("paver-bare-http listening on http://127.0.0.1:%d\n", bound);
     std::fflush(stdout);
-    http.Serve(threads);
+    http.Serve();
     return 0;
 }
