@@ -31,8 +31,8 @@ void LimitReporter::Hit(Limit limit) {
         return;
     }
     std::uint64_t times = slot.unreported.exchange(0);
-    std::fprintf(stderr, "paver-server: limit hit: %s (%llu times since the last line)\n", slot.text.c_str(),
-                 static_cast<unsigned long long>(times));
+    std::fprintf(stderr, "paver-server: limit hit: %s (%llu %s since the last line)\n", slot.text.c_str(),
+                 static_cast<unsigned long long>(times), times == 1 ? "time" : "times");
 }
 
 } // namespace paver::server

@@ -100,11 +100,22 @@ TEST_F(HostileClient, AmbiguousFramingIsRefusedAndNothingBehindItIsAnswered) {
         {"no request line", std::string("HELLO\r\n\r\n")},
         {"header without a colon", Head("Broken header\r\nContent-Length: 11\r\n") + "mobile_id=a"},
     };
+    auto start = Clock::now();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectRefusedAndClosed(c.bytes + kSmuggled, 400);
     }
     EXPECT_EQ(DbPeek::CountUsers(db), 0);
+    // The operator hears of it, but not once per request.
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    std::string output = server.Output();
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = output.find("limit hit: malformed request framing", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_GE(lines, 1u) << output;
+    EXPECT_LE(lines, static_cast<std::size_t>(seconds) + 1) << output;
 }
 
 TEST_F(HostileClient, ATerabyteBodyIsRefusedAtOnce) {

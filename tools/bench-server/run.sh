@@ -5,7 +5,8 @@
 #     registrations (a read), with p99 latency;
 #   - uploads at 1, 8, 64, 256 and 1024 connections, each against bare at as many;
 #   - uploads at 64 connections while 1000 slow connections are held (paver-slow-clients trickles
-#     a request head one byte a second on each), against uploads without them.
+#     a request head one byte a second on each), against uploads without them measured just before.
+# The machine's load average is printed first and last: on a shared machine it moves the figures.
 # Every upload is durable before its reply, so the figures include the disk syncs.
 #
 # usage: tools/bench-server/run.sh [BUILD_DIR] [SECONDS]
@@ -91,7 +92,7 @@ start "$work/server.log" "listening on" "$server_bin" --port 0 --db "$work/bench
 base="$started_url"
 start "$work/bare.log" "listening on" "$bare_bin" 0
 bare="$started_url"
-echo "paver-server at $base, bare endpoint at $bare; ${seconds}s each"
+echo "paver-server at $base, bare endpoint at $bare; ${seconds}s each; $(uptime | grep -o 'load average.*')"
 echo
 
 echo "At 64 connections:"
@@ -108,7 +109,8 @@ for c in 1 8 256 1024; do
     run "upload-$c" "$c" "$base" upload.lua "$work/emails.txt"
 done
 echo
-echo "Uploads at 64 connections while $slow_connections slow connections are held:"
+echo "Uploads at 64 connections without, then with $slow_connections slow connections held:"
+run upload-64-plain 64 "$base" upload.lua "$work/emails.txt"
 port="${base##*:}"
 start "$work/slow.log" "holding" "$slow_bin" "$port" "$slow_connections"
 run upload-64-slow 64 "$base" upload.lua "$work/emails.txt"
@@ -122,4 +124,5 @@ grep "limit hit" "$work/server.log" | tail -3 || true
 echo
 for name in upload-64 register-new-64 register-known-64; do ratio "$name" bare-64; done
 for c in 1 8 64 256 1024; do ratio "upload-$c" "bare-$c"; done
-ratio upload-64-slow upload-64
+ratio upload-64-slow upload-64-plain
+uptime | grep -o 'load average.*'
