@@ -10,9 +10,17 @@ namespace assetgen {
 
 namespace {
 
-// One-shots peak just under full scale; the music sits lower so effects read over it.
-constexpr float kEffectPeak = 0.89f;
-constexpr float kMusicPeak = 0.6f;
+// The mix, with the volumes of the game's sound list (the music plays at 0.45): one effect over the
+// music's loudest moment still stays under full scale, and the music stands some 6 dB under the
+// effects, clearly heard beneath them.
+constexpr float kEffectPeak = 0.62f;
+constexpr float kMusicPeak = 0.78f;
+// The music's rare peaks, where a bass note meets a melody note, are held down to this fraction of
+// the loudest, so it can play louder without their taking the headroom.
+constexpr float kMusicCeiling = 0.6f;
+// The win and fail phrases come with the popup's click; they begin once it has died away, so the
+// two never add up.
+constexpr float kAfterClick = 0.08f;
 
 std::vector<float> Finish(Synth& s) {
     s.Normalise(kEffectPeak);
@@ -115,14 +123,14 @@ std::vector<float> SoundBook::CoinCollect() {
 }
 
 std::vector<float> SoundBook::Success() {
-    Synth s(1.3f);
+    Synth s(kAfterClick + 1.3f);
     const std::vector<Partial> reed = {
         {1.0f, 1.0f}, {2.0f, 0.25f, 1.5f}, {3.0f, 0.3f, 2.0f}, {4.0f, 0.08f, 3.0f}};
     const float notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         bool last = i == 3;
         float start = 0.11f * static_cast<float>(i);
-        s.Add(Tone{.start = start,
+        s.Add(Tone{.start = kAfterClick + start,
                    .length = 1.3f - start,
                    .freq = Synth::Note(notes[i]),
                    .amp = last ? 0.9f : 0.7f,
@@ -137,15 +145,16 @@ std::vector<float> SoundBook::Success() {
 }
 
 std::vector<float> SoundBook::Fail() {
-    Synth s(1.3f);
+    Synth s(kAfterClick + 1.3f);
     const std::vector<Partial> soft = {{1.0f, 1.0f}, {2.0f, 0.2f}, {3.0f, 0.11f, 1.5f}, {5.0f, 0.04f, 2.0f}};
-    s.Add(Tone{.length = 0.3f,
+    s.Add(Tone{.start = kAfterClick,
+               .length = 0.3f,
                .freq = Synth::Note(67),
                .attack = 0.01f,
                .decay = 0.4f,
                .release = 0.06f,
                .partials = soft});
-    s.Add(Tone{.start = 0.25f,
+    s.Add(Tone{.start = kAfterClick + 0.25f,
                .length = 0.3f,
                .freq = Synth::Note(63),
                .attack = 0.01f,
@@ -153,7 +162,7 @@ std::vector<float> SoundBook::Fail() {
                .release = 0.06f,
                .partials = soft});
     // The last note sags in pitch as it dies away.
-    s.Add(Tone{.start = 0.5f,
+    s.Add(Tone{.start = kAfterClick + 0.5f,
                .length = 0.8f,
                .freq = Synth::Note(60),
                .freqEnd = Synth::Note(58.5f),
@@ -253,6 +262,8 @@ std::vector<float> SoundBook::Background() {
     }
 
     s.FoldInto(kLoopSeconds);
+    s.Normalise(1.0f);
+    s.LimitLoop(kMusicCeiling, 0.01f, 0.15f);
     s.Normalise(kMusicPeak);
     return s.Samples();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace assetgen {
@@ -148,6 +149,61 @@ void Synth::Normalise(float peak) {
     if (loudest > 0.0f) {
         for (float& s : samples_) {
             s *= peak / loudest;
+        }
+    }
+}
+
+void Synth::LimitLoop(float ceiling, float window, float release) {
+    const long n = static_cast<long>(samples_.size());
+    if (n == 0 || ceiling <= 0.0f) {
+        return;
+    }
+    const long reach = std::clamp(std::lround(window * static_cast<float>(rate_)), 1L, n);
+    auto wrap = [n](long i) { return static_cast<size_t>(((i % n) + n) % n); };
+
+    // The gain each sample needs on its own.
+    std::vector<float> need(samples_.size());
+    for (size_t i = 0; i < need.size(); ++i) {
+        float level = std::fabs(samples_[i]);
+        need[i] = level > ceiling ? ceiling / level : 1.0f;
+    }
+    // The least of those within `reach` either side, kept in a queue of rising needs.
+    std::vector<float> least(need.size());
+    std::deque<long> queue;
+    for (long j = -reach; j < n + reach; ++j) {
+        while (!queue.empty() && need[wrap(queue.back())] >= need[wrap(j)]) {
+            queue.pop_back();
+        }
+        queue.push_back(j);
+        const long i = j - reach;
+        while (queue.front() < i - reach) {
+            queue.pop_front();
+        }
+        if (i >= 0) {
+            least[static_cast<size_t>(i)] = need[wrap(queue.front())];
+        }
+    }
+    // Averaged over the same span: every term is a least over a span holding the sample, so the mean
+    // never exceeds what the sample needs, and the gain glides instead of stepping.
+    std::vector<double> running(need.size() + 1, 0.0);
+    for (size_t i = 0; i < least.size(); ++i) {
+        running[i + 1] = running[i] + least[i];
+    }
+    auto sumTo = [&](long end) { // sum of least[0 .. end), for any end, counting whole loops
+        long loops = end >= 0 ? end / n : -((-end + n - 1) / n);
+        return static_cast<double>(loops) * running.back() + running[static_cast<size_t>(end - loops * n)];
+    };
+    const double span = static_cast<double>(2 * reach + 1);
+    // A slow climb back after each peak; twice round the loop, so the join starts from where it ends.
+    const double climb = 1.0 - std::exp(-1.0 / (static_cast<double>(release) * rate_));
+    double gain = 1.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long i = 0; i < n; ++i) {
+            const double smooth = (sumTo(i + reach + 1) - sumTo(i - reach)) / span;
+            gain = std::min(smooth, gain + (1.0 - gain) * climb);
+            if (pass == 1) {
+                samples_[static_cast<size_t>(i)] *= static_cast<float>(gain);
+            }
         }
     }
 }

@@ -60,6 +60,10 @@ public:
     void FoldInto(float seconds);
     /// Scales so the loudest sample reaches `peak`.
     void Normalise(float peak);
+    /// Holds every sample within `ceiling` by turning the level down around each peak: the gain falls
+    /// over `window` seconds ahead of the peak and climbs back with the time constant `release`. The
+    /// buffer is taken as a loop, so the gain runs on across the join.
+    void LimitLoop(float ceiling, float window, float release);
     /// Short fades at both ends; the last sample ends at zero.
     void FadeEdges(float fadeIn, float fadeOut);
 

@@ -4,7 +4,9 @@
 #include "AssetPaths.h"
 #include "Scripts/Camera/GridMapCameraController.h"
 #include "Scripts/GameMechanism/GridManager.h"
+#include "Scripts/SoundManager/SoundManager.h"
 #include "content/GameScenes.h"
+#include "content/SoundContent.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -406,4 +408,107 @@ TEST(GeneratedAssets, BackgroundLoopJoinsWithoutAJump) {
     double whole = rms(0, n);
     EXPECT_GT(rms(n - window, window), 0.3 * whole);
     EXPECT_GT(rms(0, window), 0.3 * whole);
+}
+
+namespace {
+
+// A generated clip as the player hears it: the samples scaled by the volume the game's sound list
+// plays it at, full scale 1.
+struct HeardClip {
+    std::vector<double> samples;
+    double Peak() const {
+        double peak = 0.0;
+        for (double v : samples) {
+            peak = std::max(peak, std::abs(v));
+        }
+        return peak;
+    }
+};
+
+HeardClip Heard(const std::string& title) {
+    HeardClip clip;
+    float volume = -1.0f;
+    for (const SoundManager::SoundEntry& entry : content::SoundContent::SoundList()) {
+        if (entry.title == title) {
+            volume = entry.sound->volume;
+            break;
+        }
+    }
+    EXPECT_GE(volume, 0.0f) << title << " is not in the sound list";
+    DecodedWav wav = WavReader::Decode(ReadWholeFile(kDir + "/sounds/" + title + ".wav"));
+    EXPECT_EQ(wav.error, "") << title;
+    for (int16_t v : wav.samples) {
+        clip.samples.push_back(static_cast<double>(v) / 32768.0 * volume);
+    }
+    return clip;
+}
+
+double Decibels(double level) {
+    return 20.0 * std::log10(level);
+}
+
+double Rms(const std::vector<double>& s, size_t from, size_t count) {
+    double sum = 0.0;
+    for (size_t i = from; i < from + count; ++i) {
+        sum += s[i] * s[i];
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// An effect's loudness: its loudest tenth of a second (the whole clip when shorter).
+double EffectLoudness(const HeardClip& clip) {
+    const std::vector<double>& s = clip.samples;
+    const size_t window = std::min<size_t>(4410, s.size());
+    double loudest = 0.0;
+    for (size_t from = 0; from + window <= s.size(); from += 100) {
+        loudest = std::max(loudest, Rms(s, from, window));
+    }
+    return loudest;
+}
+
+constexpr const char* kMusic = "BackgroundSound";
+// Just under full scale, leaving the mixer's rounding of each volume a little room.
+constexpr double kFullScale = 0.99;
+
+} // namespace
+
+// The music plays under everything, so every effect over the music's loudest moment stays below full
+// scale. So do the win and the fail, where the result sound and the popup's click start together
+// (allowing for the click to land up to 50 ms late).
+TEST(GeneratedAssets, NothingTheGamePlaysTogetherReachesFullScale) {
+    const double music = Heard(kMusic).Peak();
+    EXPECT_GT(music, 0.1);
+    for (const std::string& title : kSoundTitles) {
+        if (title != kMusic) {
+            EXPECT_LT(Heard(title).Peak() + music, kFullScale) << title;
+        }
+    }
+    const HeardClip click = Heard("ButtonSound");
+    for (const char* result : {"SuccessSound", "FailSound"}) {
+        const HeardClip sound = Heard(result);
+        double loudest = sound.Peak();
+        for (size_t late = 0; late <= 2205; late += 11) {
+            for (size_t i = 0; i < click.samples.size() && late + i < sound.samples.size(); ++i) {
+                loudest = std::max(loudest, std::abs(sound.samples[late + i] + click.samples[i]));
+            }
+        }
+        EXPECT_LT(loudest + music, kFullScale) << result << " with the popup's click";
+    }
+}
+
+// The music is clearly heard under the effects: its loudness stands a few decibels under that of
+// the typical effect, neither drowned by them nor competing with them.
+TEST(GeneratedAssets, TheMusicSitsAFewDecibelsUnderTheEffects) {
+    const HeardClip music = Heard(kMusic);
+    const double musicDb = Decibels(Rms(music.samples, 0, music.samples.size()));
+    std::vector<double> effects;
+    for (const std::string& title : kSoundTitles) {
+        if (title != kMusic) {
+            effects.push_back(Decibels(EffectLoudness(Heard(title))));
+        }
+    }
+    std::sort(effects.begin(), effects.end());
+    const double typical = effects[effects.size() / 2];
+    EXPECT_GT(musicDb, typical - 10.0) << "music at " << musicDb << " dBFS, effects at " << typical;
+    EXPECT_LT(musicDb, typical - 4.0) << "music at " << musicDb << " dBFS, effects at " << typical;
 }
