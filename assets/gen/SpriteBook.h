@@ -18,7 +18,8 @@ public:
     /// Every sprite, in a fixed order.
     static std::vector<Sprite> MakeAll();
 
-    /// Road tile icon; open sides follow the tile set (up, right, down, left).
+    /// Road tile icon, the tile as the board camera shows it once laid: a diamond with board up toward
+    /// the top left. Open sides follow the tile set (up, right, down, left).
     static Canvas Tile(int pieceIndex);
     static Canvas Coin();
     static Canvas ShuffleToken();
