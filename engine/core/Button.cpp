@@ -14,4 +14,11 @@ bool Button::Click() {
     return true;
 }
 
+Vec4 Button::Tint() const {
+    if (!interactable) {
+        return disabledColor;
+    }
+    return IsHeld() ? pressedColor : normalColor;
+}
+
 } // namespace eng

@@ -45,12 +45,24 @@ float ScrollView::Position(int axis) const {
 }
 
 void ScrollView::SetPosition(int axis, float value) {
+    Place(axis, std::clamp(value, 0.0f, 1.0f), false);
+}
+
+void ScrollView::ScrollBy(Vec2 delta) {
+    if (horizontal && delta.x != 0.0f) {
+        Place(0, delta.x, true);
+    }
+    if (vertical && delta.y != 0.0f) {
+        Place(1, delta.y, true);
+    }
+}
+
+void ScrollView::Place(int axis, float value, bool byOffset) {
     const RectTransform* view = Viewport();
     if (!content || view == nullptr) {
         return;
     }
     RefreshContent();
-    value = std::clamp(value, 0.0f, 1.0f);
     RectTransform& c = *content;
     const RectTransform::Frame parent = c.ParentFrame();
     const Rect cr = c.FrameIn(parent).rect;
@@ -59,8 +71,11 @@ void ScrollView::SetPosition(int axis, float value) {
     if (hidden <= kFitSlack || parent.scale[axis] == 0.0f) {
         return;
     }
-    const float wantedMin = vr.min[axis] - value * hidden;
-    c.anchoredPosition[axis] += (wantedMin - cr.min[axis]) / parent.scale[axis];
+    // The content's low edge stays between the viewport's low edge and where its high edge meets
+    // the viewport's: never scrolled past either end.
+    const float wantedMin = byOffset ? cr.min[axis] + value : vr.min[axis] - value * hidden;
+    const float placedMin = std::clamp(wantedMin, vr.min[axis] - hidden, vr.min[axis]);
+    c.anchoredPosition[axis] += (placedMin - cr.min[axis]) / parent.scale[axis];
 }
 
 Rect ScrollView::ClipRect() const {

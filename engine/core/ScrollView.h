@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UiTypes.h"
 
@@ -16,10 +17,11 @@ class RectTransform;
 /// 0, vertical 1). Everything below the scroll view's object is clipped to the viewport.
 class ScrollView final : public Behaviour<ScrollView> {
 public:
-    Ref<RectTransform> content;  ///< the rect that moves
-    Ref<RectTransform> viewport; ///< the visible window; unset: this object's own rect
-    bool horizontal = true;      ///< the player may scroll sideways
-    bool vertical = true;        ///< the player may scroll up and down
+    Ref<RectTransform> content;       ///< the rect that moves
+    Ref<RectTransform> viewport;      ///< the visible window; unset: this object's own rect
+    bool horizontal = true;           ///< the player may scroll sideways
+    bool vertical = true;             ///< the player may scroll up and down
+    float scrollSensitivity = 120.0f; ///< canvas units the content moves per wheel notch
 
     float HorizontalNormalizedPosition() const { return Position(0); }
     /// Clamped to 0..1.
@@ -27,6 +29,10 @@ public:
     float VerticalNormalizedPosition() const { return Position(1); }
     /// Clamped to 0..1.
     void SetVerticalNormalizedPosition(float value) { SetPosition(1, value); }
+
+    /// Moves the content by canvas units along the enabled axes, stopping at its ends; on an axis
+    /// where it fits nothing moves. Drags and the wheel scroll through this.
+    void ScrollBy(Vec2 delta);
 
     /// The viewport in screen pixels, for drawing and for press tests of the content.
     Rect ClipRect() const;
@@ -37,6 +43,8 @@ private:
     void RefreshContent() const;
     float Position(int axis) const;
     void SetPosition(int axis, float value);
+    /// Puts the content at a normalised position, or moves it by an offset, clamped at its ends.
+    void Place(int axis, float value, bool byOffset);
 };
 
 } // namespace eng

@@ -11,6 +11,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/ScrollView.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <optional>
 #include <type_traits>
@@ -31,8 +33,9 @@ template <class T, class Pred> bool AnyLive(const Object& o, Pred pred) {
     return false;
 }
 
+// A press between a scroll view's cells still lands on the scroll view, so it can drag.
 bool TakesPresses(const Object& o) {
-    if (o.GetComponent<Button>() != nullptr) {
+    if (o.GetComponent<Button>() != nullptr || o.GetComponent<ScrollView>() != nullptr) {
         return true;
     }
     return AnyLive<Image>(o, [](const Image& img) { return img.raycastTarget; });
@@ -71,6 +74,31 @@ void Visit(Object& o, const RectTransform::Frame& parent, std::optional<Rect> cl
     for (Object* child : o.children()) {
         Visit(*child, frame, clip, scale, point, false, hit);
     }
+}
+
+// A drag past this many screen pixels scrolls instead of clicking.
+constexpr float kDragThreshold = 10.0f;
+
+// The scroll view that a press on this element drags: the nearest one on it or above it that
+// scrolls at all.
+ScrollView* ScrollViewOver(Object* hit) {
+    for (Object* o = hit; o != nullptr; o = o->parent()) {
+        if (ScrollView* sv = o->GetComponent<ScrollView>();
+            sv != nullptr && (sv->horizontal || sv->vertical)) {
+            return sv;
+        }
+        if (o->GetComponent<Canvas>() != nullptr) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// Screen pixels to the canvas units of the scroll view's canvas.
+Vec2 ToCanvasUnits(const ScrollView& view, Vec2 pixels) {
+    const Canvas* canvas = view.object().GetComponentInParent<Canvas>();
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    return scale > 0.0f ? pixels / scale : Vec2(0.0f);
 }
 
 } // namespace
@@ -113,14 +141,19 @@ Object* UiSystem::HitIn(Canvas& canvas, Vec2 screenPoint) {
     return hit;
 }
 
-Button* UiSystem::ButtonAt(Vec2 screenPoint) {
+Object* UiSystem::HitAt(Vec2 screenPoint) {
     const std::vector<Canvas*> canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Object* hit = HitIn(**it, screenPoint)) {
-            return hit->GetComponentInParent<Button>();
+            return hit;
         }
     }
     return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 screenPoint) {
+    Object* hit = HitAt(screenPoint);
+    return hit != nullptr ? hit->GetComponentInParent<Button>() : nullptr;
 }
 
 bool UiSystem::ClickAt(Vec2 screenPoint) {
@@ -150,11 +183,93 @@ void UiSystem::ForceUpdateCanvases() {
 
 void UiSystem::OnBeforeUpdate() {
     const Input& input = engine_->input();
-    if (!input.PointerPressedThisFrame()) {
+    const bool pressed = input.PointerPressedThisFrame();
+    const bool released = input.PointerReleasedThisFrame();
+    const Vec2 at = input.PointerPosition();
+    const Vec2 wheel = input.WheelDelta();
+    if (!pressed && !released && !gesture_.active && wheel == Vec2(0.0f)) {
         return;
     }
     ForceUpdateCanvases();
-    ClickAt(input.PointerPosition());
+    if (pressed && released && input.PointerHeld()) {
+        // The last hold ended and a new one began inside this frame.
+        EndPress(at);
+        BeginPress(at);
+    } else {
+        if (pressed) {
+            BeginPress(at);
+        }
+        if (gesture_.active) {
+            Drag(at);
+        }
+        if (released || (gesture_.active && !input.PointerHeld())) {
+            EndPress(at);
+        }
+    }
+    if (wheel != Vec2(0.0f)) {
+        Wheel(at, wheel);
+    }
+}
+
+void UiSystem::BeginPress(Vec2 at) {
+    Object* hit = HitAt(at);
+    gesture_ = Gesture{};
+    gesture_.active = true;
+    gesture_.start = at;
+    gesture_.last = at;
+    if (hit != nullptr) {
+        if (Button* button = hit->GetComponentInParent<Button>()) {
+            gesture_.button = button;
+            button->held_ = true;
+        }
+        gesture_.view = ScrollViewOver(hit);
+    }
+}
+
+void UiSystem::Drag(Vec2 at) {
+    if (!gesture_.dragging) {
+        if (glm::length(at - gesture_.start) <= kDragThreshold) {
+            return;
+        }
+        // From here on the press scrolls, and never clicks what it began on.
+        gesture_.dragging = true;
+        ReleaseButton();
+    }
+    if (ScrollView* view = gesture_.view.get(); view != nullptr && at != gesture_.last) {
+        view->ScrollBy(ToCanvasUnits(*view, at - gesture_.last));
+    }
+    gesture_.last = at;
+}
+
+void UiSystem::EndPress(Vec2 at) {
+    Button* button = gesture_.button.get();
+    const bool click = button != nullptr && !gesture_.dragging && ButtonAt(at) == button;
+    ReleaseButton();
+    gesture_ = Gesture{};
+    if (click) {
+        button->Click();
+    }
+}
+
+void UiSystem::ReleaseButton() {
+    if (Button* button = gesture_.button.get()) {
+        button->held_ = false;
+    }
+    gesture_.button = nullptr;
+}
+
+void UiSystem::Wheel(Vec2 at, Vec2 notches) {
+    ScrollView* view = ScrollViewOver(HitAt(at));
+    if (view == nullptr) {
+        return;
+    }
+    // Turning the wheel towards the player brings up what lies below; a row that only scrolls
+    // sideways takes that turn as a move to the right.
+    Vec2 units(-notches.x, -notches.y);
+    if (!view->vertical) {
+        units = Vec2(-notches.x + notches.y, 0.0f);
+    }
+    view->ScrollBy(units * view->scrollSensitivity);
 }
 
 } // namespace eng

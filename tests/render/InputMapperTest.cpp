@@ -139,6 +139,95 @@ TEST(InputMapper, FingersAreTouchesAndTheFirstOnePresses) {
     }
 }
 
+// The engine's input kept from frame to frame, as the backend feeds it.
+struct Feed {
+    SdlInputMapper mapper;
+    Input input;
+    const Input& Run(const std::vector<SDL_Event>& events) {
+        mapper.BeginFrame();
+        for (const SDL_Event& e : events) {
+            mapper.Handle(e, kWindow, kWindow);
+        }
+        mapper.EndFrame(input);
+        input.Sample();
+        return input;
+    }
+};
+
+TEST(InputMapper, ThePointerIsHeldFollowsItsContactAndIsReleased) {
+    struct Step {
+        std::vector<SDL_Event> events;
+        bool pressed, released, held;
+        Vec2 position;
+    };
+    const Step mouse[] = {
+        {{Mouse(SDL_MOUSEBUTTONDOWN, 100, 900)}, true, false, true, {100.5f, 59.5f}},
+        {{Mouse(SDL_MOUSEMOTION, 140, 900)}, false, false, true, {140.5f, 59.5f}},
+        {{}, false, false, true, {140.5f, 59.5f}},
+        {{Mouse(SDL_MOUSEBUTTONUP, 150, 900)}, false, true, false, {150.5f, 59.5f}},
+        {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), Mouse(SDL_MOUSEBUTTONUP, 10, 10)},
+         true,
+         true,
+         false,
+         {10.5f, 949.5f}},
+        // Up and down again inside one frame: the last hold ended, a new one began.
+        {{Mouse(SDL_MOUSEBUTTONDOWN, 20, 20)}, true, false, true, {20.5f, 939.5f}},
+        {{Mouse(SDL_MOUSEBUTTONUP, 20, 20), Mouse(SDL_MOUSEBUTTONDOWN, 30, 30)},
+         true,
+         true,
+         true,
+         {30.5f, 929.5f}},
+        {{Mouse(SDL_MOUSEBUTTONUP, 30, 30)}, false, true, false, {30.5f, 929.5f}},
+    };
+    Feed feed;
+    int n = 0;
+    for (const Step& s : mouse) {
+        const Input& in = feed.Run(s.events);
+        EXPECT_EQ(in.PointerPressedThisFrame(), s.pressed) << "step " << n;
+        EXPECT_EQ(in.PointerReleasedThisFrame(), s.released) << "step " << n;
+        EXPECT_EQ(in.PointerHeld(), s.held) << "step " << n;
+        EXPECT_EQ(in.PointerPosition(), s.position) << "step " << n;
+        ++n;
+    }
+
+    // The first finger holds the pointer and drags it; a second finger does not.
+    Feed fingers;
+    EXPECT_TRUE(fingers.Run({Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)}).PointerHeld());
+    EXPECT_EQ(fingers.Run({Finger(SDL_FINGERMOTION, 5, 0.6f, 0.5f)}).PointerPosition(), Vec2(324.0f, 480.0f));
+    EXPECT_EQ(fingers.Run({Finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 6, 0.2f, 0.1f)})
+                  .PointerPosition(),
+              Vec2(324.0f, 480.0f));
+    const Input& up = fingers.Run({Finger(SDL_FINGERUP, 6, 0.2f, 0.1f)});
+    EXPECT_FALSE(up.PointerReleasedThisFrame()) << "only the pressing finger releases the pointer";
+    EXPECT_TRUE(up.PointerHeld());
+    const Input& lifted = fingers.Run({Finger(SDL_FINGERUP, 5, 0.7f, 0.5f)});
+    EXPECT_TRUE(lifted.PointerReleasedThisFrame());
+    EXPECT_FALSE(lifted.PointerHeld());
+    EXPECT_EQ(lifted.PointerPosition(), Vec2(378.0f, 480.0f));
+}
+
+TEST(InputMapper, WheelNotchesAddUpWithinAFrameAndHonourFlippedDevices) {
+    auto wheel = [](float x, float y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = 0;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.x = static_cast<Sint32>(x);
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    Feed feed;
+    EXPECT_EQ(feed.Run({wheel(0.0f, 1.0f, false), wheel(0.5f, -3.0f, false)}).WheelDelta(),
+              Vec2(0.5f, -2.0f));
+    EXPECT_EQ(feed.Run({}).WheelDelta(), Vec2(0.0f)) << "a turn lasts one frame";
+    EXPECT_EQ(feed.Run({wheel(0.0f, 1.0f, true)}).WheelDelta(), Vec2(0.0f, -1.0f));
+    SDL_Event fromTouch = wheel(0.0f, 1.0f, false);
+    fromTouch.wheel.which = SDL_TOUCH_MOUSEID; // SDL's copy of a touch gesture
+    EXPECT_EQ(feed.Run({fromTouch}).WheelDelta(), Vec2(0.0f));
+}
+
 TEST(InputMapper, SyntheticMouseFromTouchIsIgnored) {
     SdlInputMapper m;
     SDL_Event e = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);

@@ -50,7 +50,32 @@ bool TestWorld::StepUntil(const std::function<bool()>& predicate, int maxFrames)
 
 void TestWorld::Press(Vec2 screenPoint) {
     input().QueuePress(screenPoint);
+    input().QueueRelease(screenPoint);
     input().QueueTouches({Touch{0, screenPoint, TouchPhase::Began}});
+    engine_->Step();
+}
+
+void TestWorld::PressDown(Vec2 screenPoint) {
+    input().QueuePress(screenPoint);
+    input().QueueTouches({Touch{0, screenPoint, TouchPhase::Began}});
+    engine_->Step();
+}
+
+void TestWorld::DragTo(Vec2 screenPoint) {
+    input().QueuePointerPosition(screenPoint);
+    input().QueueTouches({Touch{0, screenPoint, TouchPhase::Moved}});
+    engine_->Step();
+}
+
+void TestWorld::Release(Vec2 screenPoint) {
+    input().QueueRelease(screenPoint);
+    input().QueueTouches({Touch{0, screenPoint, TouchPhase::Ended}});
+    engine_->Step();
+}
+
+void TestWorld::Wheel(Vec2 screenPoint, Vec2 notches) {
+    input().QueuePointerPosition(screenPoint);
+    input().QueueWheel(notches);
     engine_->Step();
 }
 

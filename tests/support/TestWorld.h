@@ -30,8 +30,17 @@ public:
     void Advance(float seconds);
     /// Steps until the predicate holds or maxFrames ran; returns whether it held.
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 10000);
-    /// Queues a pointer press (and a one-frame touch) at a screen point and runs that frame.
+    /// A tap: queues a pointer press and release (and a one-frame touch) at a screen point and runs
+    /// that frame.
     void Press(Vec2 screenPoint);
+    /// Puts the pointer (and touch 0) down and runs that frame; it stays held until Release.
+    void PressDown(Vec2 screenPoint);
+    /// Moves the held pointer (and touch 0) and runs that frame.
+    void DragTo(Vec2 screenPoint);
+    /// Lifts the held pointer (and touch 0) and runs that frame.
+    void Release(Vec2 screenPoint);
+    /// Turns the wheel with the pointer at a screen point and runs that frame.
+    void Wheel(Vec2 screenPoint, Vec2 notches);
 
 private:
     std::filesystem::path dir_;

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
 #include "engine/backend/sdl/GlApi.h"
+#include "engine/core/Button.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
@@ -602,8 +603,10 @@ void GlRenderer::DrawUiNode(Object& o, const RectTransform::Frame& parent, std::
     if (alpha > 0.0f && screen.size.x > 0.0f && screen.size.y > 0.0f) {
         SetUiClip(clip);
         const Outline* outline = o.GetComponent<Outline>();
+        const Button* button = o.GetComponent<Button>();
+        const Vec4 tint = button != nullptr ? button->Tint() : Vec4(1.0f);
         for (const Image* img : o.GetComponents<Image>()) {
-            Vec4 color = img->color;
+            Vec4 color = img->color * tint;
             color.w *= alpha;
             if (color.w <= 0.0f) {
                 continue;

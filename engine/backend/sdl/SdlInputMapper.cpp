@@ -30,7 +30,10 @@ void SdlInputMapper::BeginFrame() {
     }
     endNextFrame_.clear();
     pressed_ = false;
+    released_ = false;
+    releasedFirst_ = false;
     pointerMoved_ = false;
+    wheel_ = Vec2(0.0f);
 }
 
 void SdlInputMapper::Handle(const SDL_Event& e, IVec2 windowSize, IVec2 drawableSize) {
@@ -51,6 +54,13 @@ void SdlInputMapper::Handle(const SDL_Event& e, IVec2 windowSize, IVec2 drawable
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
             Up(0, MouseToScreen(e.button.x, e.button.y, windowSize, drawableSize));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            // Precise values carry a touchpad's fractions of a notch.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheel_ += Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
         }
         break;
     case SDL_FINGERDOWN: {
@@ -80,10 +90,20 @@ void SdlInputMapper::Handle(const SDL_Event& e, IVec2 windowSize, IVec2 drawable
 }
 
 void SdlInputMapper::EndFrame(Input& input) {
+    if (released_ && (releasedFirst_ || !pressed_)) {
+        input.QueueRelease(releasePosition_);
+    }
     if (pressed_) {
         input.QueuePress(pressPosition_);
-    } else if (pointerMoved_) {
-        input.QueuePointerPosition(pointer_);
+    }
+    if (released_ && pressed_ && !releasedFirst_) {
+        input.QueueRelease(releasePosition_);
+    }
+    if (pointerMoved_) {
+        input.QueuePointerPosition(pointer_); // where it went after this frame's press or release
+    }
+    if (wheel_ != Vec2(0.0f)) {
+        input.QueueWheel(wheel_);
     }
     if (!contacts_.empty()) {
         input.QueueTouches(contacts_);
@@ -96,13 +116,21 @@ void SdlInputMapper::Down(int id, Vec2 position, bool primary) {
     std::erase(endNextFrame_, id);
     contacts_.push_back(Touch{id, position, TouchPhase::Began});
     if (primary) {
+        // A release earlier in this frame ended the previous hold before this press.
+        releasedFirst_ = released_;
         pressed_ = true;
         pressPosition_ = position;
         pointer_ = position;
+        pointerMoved_ = false;
+        primaryId_ = id;
     }
 }
 
 void SdlInputMapper::Move(int id, Vec2 position) {
+    if (id == primaryId_ && id != 0) {
+        pointer_ = position; // the mouse already moved the pointer
+        pointerMoved_ = true;
+    }
     for (Touch& t : contacts_) {
         if (t.id == id && t.phase != TouchPhase::Ended) {
             if (t.position != position && t.phase == TouchPhase::Stationary) {
@@ -114,6 +142,13 @@ void SdlInputMapper::Move(int id, Vec2 position) {
 }
 
 void SdlInputMapper::Up(int id, Vec2 position) {
+    if (id == primaryId_) {
+        released_ = true;
+        releasePosition_ = position;
+        pointer_ = position;
+        pointerMoved_ = false;
+        primaryId_ = -1;
+    }
     for (Touch& t : contacts_) {
         if (t.id != id || t.phase == TouchPhase::Ended) {
             continue;

@@ -12,7 +12,8 @@ union SDL_Event;
 namespace eng {
 
 /// The mouse is the primary pointer and touch 0; fingers are touches 1 and up, and the first finger
-/// down also presses the pointer. A contact that goes down and up within one frame is seen as began
+/// down also presses the pointer, which then follows that finger until it lifts. The wheel is
+/// counted in notches. A contact that goes down and up within one frame is seen as began
 /// in that frame and ended in the next, so no press is lost between two frames.
 class SdlInputMapper {
 public:
@@ -37,6 +38,11 @@ private:
     int nextFingerId_ = 1;
     bool pressed_ = false;
     Vec2 pressPosition_{0.0f};
+    bool released_ = false;
+    bool releasedFirst_ = false; ///< this frame's release came before its press
+    Vec2 releasePosition_{0.0f};
+    int primaryId_ = -1; ///< the contact that holds the pointer down, -1 when it is up
+    Vec2 wheel_{0.0f};
     bool pointerMoved_ = false;
     Vec2 pointer_{0.0f};
 };

@@ -1,0 +1,207 @@
+// Presses that are held, dragged and released, and the wheel: what clicks, what scrolls, and how a
+// button looks meanwhile.
+#include "engine/core/Button.h"
+#include "engine/core/Image.h"
+#include "engine/core/Input.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/UiSystem.h"
+#include "tests/support/TestWorld.h"
+#include "tests/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace eng;
+using eng::testkit::AddRect;
+using eng::testkit::MakeButton;
+using eng::testkit::TestWorld;
+
+namespace {
+
+struct PressReader : Behaviour<PressReader> {
+    int presses = 0;
+    int touches = 0;
+    void OnUpdate() override {
+        presses += Input::Get().PointerPressedThisFrame() ? 1 : 0;
+        touches += Input::Get().TouchCount();
+    }
+};
+
+// A 540 x 960 screen (half the canvas) with a 400 x 400 canvas-unit scroll view at (100, 100) over
+// a 1200 x 1200 content holding a grid of 300 x 300 buttons, and one plain button beside it.
+class GestureTest : public testing::Test {
+protected:
+    GestureTest() {
+        Object& view = tw.world().CreateObject("Scroll", &canvas);
+        AddRect(view, {100, 100}, {400, 400});
+        scroll = &view.AddComponent<ScrollView>();
+        Object& content = tw.world().CreateObject("Content", &view);
+        scroll->content = &AddRect(content, {0, -800}, {1200, 1200}); // top left showing
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                cells.push_back(&MakeButton(tw.world(), content, "Cell", {col * 300.0f, row * 300.0f},
+                                            {300, 300}, cellClicks[row * 4 + col]));
+            }
+        }
+        plain = &MakeButton(tw.world(), canvas, "Plain", {600, 100}, {300, 300}, plainClicks);
+        reader = &tw.world().CreateObject("Board").AddComponent<PressReader>();
+        tw.Step();
+    }
+    // Canvas units to the 540 x 960 screen.
+    static Vec2 Px(Vec2 canvasPoint) { return canvasPoint * 0.5f; }
+    int TotalCellClicks() const {
+        int n = 0;
+        for (int c : cellClicks) {
+            n += c;
+        }
+        return n;
+    }
+
+    TestWorld tw{1.0 / 60.0, {540, 960}};
+    Object& canvas = testkit::MakeCanvas(tw.world(), "Canvas");
+    ScrollView* scroll = nullptr;
+    std::vector<Button*> cells;
+    int cellClicks[16] = {};
+    Button* plain = nullptr;
+    int plainClicks = 0;
+    PressReader* reader = nullptr;
+};
+
+TEST_F(GestureTest, AHeldButtonLooksPressedAndClicksWhenReleasedOnIt) {
+    EXPECT_EQ(plain->Tint(), plain->normalColor);
+    tw.PressDown(Px({700, 200}));
+    EXPECT_TRUE(plain->IsHeld());
+    EXPECT_EQ(plain->Tint(), plain->pressedColor);
+    EXPECT_EQ(0, plainClicks) << "a held press has not clicked yet";
+    tw.Step(5);
+    EXPECT_EQ(plain->Tint(), plain->pressedColor) << "the look lasts while the press is held";
+    tw.DragTo(Px({700, 200}) + Vec2(6.0f, -4.0f)); // a wobble, under the drag threshold
+    tw.Release(Px({700, 200}) + Vec2(6.0f, -4.0f));
+    EXPECT_EQ(1, plainClicks);
+    EXPECT_FALSE(plain->IsHeld());
+    EXPECT_EQ(plain->Tint(), plain->normalColor);
+
+    tw.Press(Px({700, 200})); // a tap inside one frame clicks in that frame
+    EXPECT_EQ(2, plainClicks);
+    EXPECT_EQ(2, reader->presses) << "gameplay still reads every press";
+
+    // Released somewhere else: no click.
+    tw.PressDown(Px({700, 200}));
+    tw.Release(Px({1000, 1800}));
+    EXPECT_EQ(2, plainClicks);
+}
+
+TEST_F(GestureTest, NonInteractableButtonsLookDimmedAndNeverLookPressed) {
+    plain->interactable = false;
+    EXPECT_EQ(plain->Tint(), plain->disabledColor);
+    tw.PressDown(Px({700, 200}));
+    EXPECT_FALSE(plain->IsHeld());
+    EXPECT_EQ(plain->Tint(), plain->disabledColor);
+    tw.Release(Px({700, 200}));
+    EXPECT_EQ(0, plainClicks);
+    plain->interactable = true;
+    EXPECT_EQ(plain->Tint(), plain->normalColor);
+}
+
+TEST_F(GestureTest, ADragPastTheThresholdCancelsThePressItBeganOn) {
+    // On a plain button: it never clicks, and its pressed look goes as the drag starts.
+    tw.PressDown(Px({700, 200}));
+    tw.DragTo(Px({700, 200}) + Vec2(11.0f, 0.0f));
+    EXPECT_FALSE(plain->IsHeld());
+    EXPECT_EQ(plain->Tint(), plain->normalColor);
+    tw.DragTo(Px({700, 200})); // back over it
+    tw.Release(Px({700, 200}));
+    EXPECT_EQ(0, plainClicks);
+
+    // On a cell of the scroll view: the content moves, the cell under the release is not clicked.
+    const Vec2 start = Px({250, 250});
+    tw.PressDown(start);
+    EXPECT_TRUE(cells[12]->IsHeld()); // top-left cell
+    tw.DragTo(start + Vec2(-40.0f, 0.0f));
+    tw.Release(start + Vec2(-40.0f, 0.0f));
+    EXPECT_EQ(0, TotalCellClicks());
+    EXPECT_FALSE(cells[12]->IsHeld());
+    EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(GestureTest, DraggingMovesTheContentWithThePointerAlongEnabledAxesUpToItsEnds) {
+    const Rect before = scroll->content->CanvasRect();
+    const Vec2 start = Px({300, 300});
+    tw.PressDown(start);
+    tw.DragTo(start + Vec2(-30.0f, 20.0f));
+    tw.DragTo(start + Vec2(-50.0f, 40.0f));
+    // 50 px left and 40 px up on a half-scale screen: 100 and 80 canvas units.
+    const Rect moved = scroll->content->CanvasRect();
+    EXPECT_NEAR(moved.min.x - before.min.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(moved.min.y - before.min.y, 80.0f, 1e-3f);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 100.0f / 800.0f, 1e-4f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f - 80.0f / 800.0f, 1e-4f);
+    tw.Release(start + Vec2(-50.0f, 40.0f));
+
+    // Far past both ends: the content stops with its far corner at the viewport's.
+    tw.PressDown(start);
+    tw.DragTo(start + Vec2(-2000.0f, 2000.0f));
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+    tw.DragTo(start + Vec2(-1990.0f, 2000.0f)); // turning back moves at once
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 1.0f - 20.0f / 800.0f, 1e-4f);
+    tw.Release(start + Vec2(-1990.0f, 2000.0f));
+
+    // Sideways only: an up-and-down drag leaves it where it was.
+    scroll->vertical = false;
+    const float v = scroll->VerticalNormalizedPosition();
+    tw.PressDown(start);
+    tw.DragTo(start + Vec2(100.0f, -100.0f));
+    tw.Release(start + Vec2(100.0f, -100.0f));
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), v);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 1.0f - 220.0f / 800.0f, 1e-4f);
+    EXPECT_EQ(0, TotalCellClicks());
+}
+
+TEST_F(GestureTest, TheWheelScrollsTheViewUnderThePointer) {
+    const Vec2 over = Px({300, 300});
+    tw.Wheel(over, {0.0f, -1.0f}); // towards the player: further down
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f - 120.0f / 800.0f, 1e-4f);
+    tw.Wheel(over, {0.0f, 10.0f});
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "stops at the top";
+    tw.Wheel(over, {2.0f, 0.0f});
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 240.0f / 800.0f, 1e-4f);
+    tw.Wheel(Px({700, 200}), {0.0f, -1.0f}); // over the plain button: nothing scrolls
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+
+    // A row that scrolls only sideways takes the up-and-down turn as a sideways one.
+    scroll->vertical = false;
+    tw.Wheel(over, {0.0f, -1.0f});
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 360.0f / 800.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(0, TotalCellClicks());
+}
+
+TEST_F(GestureTest, APressBetweenCellsStillDragsAndTouchesReachGameplay) {
+    // The cells fill the content; make a hole so the press lands on the scroll view itself.
+    cells[12]->object().SetActive(false);
+    const Vec2 start = Px({250, 250});
+    tw.PressDown(start);
+    tw.DragTo(start + Vec2(-60.0f, 0.0f));
+    tw.Release(start + Vec2(-60.0f, 0.0f));
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 120.0f / 800.0f, 1e-4f);
+    EXPECT_EQ(3, reader->touches) << "a camera pan reads the same touches as before";
+}
+
+TEST_F(GestureTest, AButtonHiddenOrDestroyedWhileHeldIsNotClickedOnRelease) {
+    tw.PressDown(Px({700, 200}));
+    plain->object().SetActive(false); // a popup closed under the finger
+    tw.Release(Px({700, 200}));
+    EXPECT_EQ(0, plainClicks);
+    plain->object().SetActive(true);
+    EXPECT_FALSE(plain->IsHeld()) << "the next time it shows, it does not look pressed";
+
+    tw.PressDown(Px({700, 200}));
+    tw.world().Destroy(plain->object());
+    tw.Step();
+    tw.Release(Px({700, 200}));
+    EXPECT_EQ(0, plainClicks);
+}
+
+} // namespace
