@@ -146,7 +146,8 @@ DailyRewardParts BuildDailyRewardCalendar(eng::World& world, eng::Object& root,
     eng::Object& popup = Popup(world, holder, "DailyRewardPopup", Vec2(920.0f, 1560.0f), panel);
     parts.popup = &popup;
     calendar.dailyRewardPopup = &popup;
-    Label(world, *panel, "Title", "DAILY REWARDS", Vec2(0.0f, 660.0f), Vec2(760.0f, 120.0f), 72.0f,
+    // Narrow enough to stay clear of the close button in the panel's corner.
+    Label(world, *panel, "Title", "DAILY REWARDS", Vec2(0.0f, 660.0f), Vec2(620.0f, 120.0f), 72.0f,
           kPanelText);
     eng::Object& days = Node(world, *panel, "Days", Vec2(0.0f, 20.0f), Vec2(840.0f, 1080.0f));
     auto& scroll = days.AddComponent<eng::ScrollView>();

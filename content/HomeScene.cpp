@@ -97,14 +97,15 @@ HomeSceneParts BuildHomeScene(eng::World& world) {
     Picture(Node(world, bar, "CoinIcon", Vec2(90.0f, 0.0f), Vec2(100.0f), Vec2(0.0f, 0.5f)), "coin");
     // The labels open with the stored values; the daily reward calendar refreshes the coins later.
     eng::Preferences& prefs = eng::Engine::Current().prefs();
+    // The balance's box ends well short of the level's; a long balance shrinks inside it.
     eng::Text& coins =
         Label(world, bar, "TotalCoinText", std::to_string(prefs.GetInt(PrefKeys::TotalCoins, 0)),
-              Vec2(260.0f, 0.0f), Vec2(240.0f, 110.0f), 60.0f, kWhite, Vec2(0.0f, 0.5f));
+              Vec2(250.0f, 0.0f), Vec2(200.0f, 110.0f), 60.0f, kWhite, Vec2(0.0f, 0.5f));
     coins.alignment = eng::TextAlignment::Left;
     parts.totalCoinText = &coins;
     parts.levelText =
         &Label(world, bar, "LevelText", "Level " + std::to_string(prefs.GetInt(PrefKeys::SavedLevel, 1)),
-               Vec2(0.0f), Vec2(400.0f, 110.0f), 64.0f, kWhite);
+               Vec2(0.0f), Vec2(300.0f, 110.0f), 64.0f, kWhite);
     parts.settingsButton = &IconButton(world, bar, "SettingsButton", "icon_settings", Vec2(-90.0f, 0.0f),
                                        Vec2(120.0f), Vec2(1.0f, 0.5f));
     controller.levelText = parts.levelText;

@@ -61,9 +61,10 @@ EntranceParts EntrancePopup(eng::World& world, eng::Object& canvas, const std::s
     Stretch(parent);
     parts.parent = &parent;
 
-    eng::Object& plate = Node(world, popup, "Nameplate", Vec2(0.0f, 450.0f), Vec2(760.0f, 190.0f));
+    eng::Object& plate = Node(world, popup, "Nameplate", Vec2(0.0f, 450.0f), Vec2(900.0f, 225.0f));
     Picture(plate, "nameplate");
-    Label(world, plate, "Title", title, Vec2(0.0f, 8.0f), Vec2(700.0f, 130.0f), 72.0f, titleColour);
+    // The title's box is the ribbon's red band, less a margin; a long title shrinks to one line.
+    Label(world, plate, "Title", title, Vec2(0.0f, 7.0f), Vec2(570.0f, 100.0f), 64.0f, titleColour);
 
     UIEntranceSequence& entrance = popup.AddComponent<UIEntranceSequence>();
     entrance.background = &backgroundImage;

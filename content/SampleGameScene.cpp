@@ -74,7 +74,10 @@ void MakeBoardCamera(eng::World& world, GameSceneParts& parts) {
     eng::Object& o = world.CreateObject("BoardCamera");
     o.tag = "MainCamera";
     auto& camera = o.AddComponent<eng::Camera>();
-    camera.fieldOfView = 60.0f;
+    // Wide enough that the first board's side corners stand clear of a 9:16 screen's edges; a
+    // narrower phone sees as much across as a 9:16 one.
+    camera.fieldOfView = 68.0f;
+    camera.minAspect = 9.0f / 16.0f;
     camera.clearColor = look::kWater;
     parts.boardCamera = &o.AddComponent<GridMapCameraController>();
 }
@@ -131,23 +134,23 @@ void MakeHud(eng::World& world, GameSceneParts& parts) {
     bandRect.anchorMin = Vec2(0.0f, 1.0f);
     bandRect.anchorMax = Vec2(1.0f, 1.0f);
     bandRect.pivot = Vec2(0.5f, 1.0f);
-    bandRect.sizeDelta = Vec2(0.0f, 265.0f); // just below the coin balance
+    bandRect.sizeDelta = Vec2(0.0f, 160.0f); // one row, above the first board's far corner
     auto& bandImage = band.AddComponent<eng::Image>();
     bandImage.color = kTopBand;
     bandImage.raycastTarget = false;
 
+    // One row: pause at the left, the level in the middle, then the coins, shop and settings at the
+    // right. The balance's box ends short of the shop button and a long balance shrinks inside it.
     LevelManager& level = *parts.level;
     level.pauseButton =
-        &MakeButton(world, bar, "PauseButton", kTopLeft, Vec2(40, -40), Vec2(140, 140), "icon_pause")
+        &MakeButton(world, bar, "PauseButton", kTopLeft, Vec2(30, -25), Vec2(110, 110), "icon_pause")
              .object();
-    PinnedLabel(world, bar, "LevelCaption", kTop, Vec2(0, -40), Vec2(300, 60), "LEVEL", 40);
-    PinnedLabel(world, bar, "LevelCounter", kTop, Vec2(0, -100), Vec2(300, 100), "", 80);
-    // The right side has two rows: shop and settings, and under them the coin balance, so a long
-    // balance never runs into the level label or the buttons.
-    MakeButton(world, bar, "ShopButton", kTopRight, Vec2(-180, -40), Vec2(120, 120), "icon_shop");
-    MakeButton(world, bar, "SettingsButton", kTopRight, Vec2(-40, -40), Vec2(120, 120), "icon_settings");
-    Picture(Pinned(world, bar, "CoinIcon", kTopRight, Vec2(-270, -180), Vec2(80, 80)), "coin");
-    PinnedLabel(world, bar, "TotalCoinCounter", kTopRight, Vec2(-40, -180), Vec2(220, 80), "", 56).alignment =
+    PinnedLabel(world, bar, "LevelCaption", kTop, Vec2(0, -12), Vec2(200, 40), "LEVEL", 32);
+    PinnedLabel(world, bar, "LevelCounter", kTop, Vec2(0, -50), Vec2(200, 90), "", 72);
+    MakeButton(world, bar, "ShopButton", kTopRight, Vec2(-140, -28), Vec2(104, 104), "icon_shop");
+    MakeButton(world, bar, "SettingsButton", kTopRight, Vec2(-24, -28), Vec2(104, 104), "icon_settings");
+    Picture(Pinned(world, bar, "CoinIcon", kTopRight, Vec2(-368, -48), Vec2(64, 64)), "coin");
+    PinnedLabel(world, bar, "TotalCoinCounter", kTopRight, Vec2(-246, -40), Vec2(118, 80), "", 50).alignment =
         eng::TextAlignment::Left;
     parts.hud = &hud;
 }

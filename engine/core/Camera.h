@@ -13,7 +13,10 @@ namespace eng {
 /// engine's screen is used. Position and rotation come from the object; its scale is ignored.
 class Camera final : public Behaviour<Camera> {
 public:
-    float fieldOfView = 60.0f;               ///< vertical, degrees
+    float fieldOfView = 60.0f; ///< vertical, degrees, at aspects of minAspect and wider
+    /// Screens narrower than this width-to-height ratio widen the vertical field of view, so the
+    /// horizontal one never drops below what this aspect gives; 0 keeps the vertical one fixed.
+    float minAspect = 0.0f;
     float nearClip = 0.3f;                   ///< world units
     float farClip = 1000.0f;                 ///< world units
     Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f}; ///< background
@@ -40,7 +43,15 @@ public:
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint, IVec2 screen) const;
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
 
+    /// The vertical field of view drawn at this aspect, degrees.
+    float VerticalFieldOfView(float aspect) const;
+
     static float Aspect(IVec2 screen);
+
+private:
+    /// Tangent of half the vertical field of view drawn at this aspect; every projection and
+    /// conversion goes through it, so taps are cast through exactly what is drawn.
+    float TanHalfVertical(float aspect) const;
 };
 
 } // namespace eng

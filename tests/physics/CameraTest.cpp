@@ -5,6 +5,7 @@
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@ protected:
         o.transform().localRotation = rot;
         o.transform().localPosition = centre - 7.5f * Forward(rot);
         cam = &o.AddComponent<Camera>();
+        cam->minAspect = 9.0f / 16.0f;
     }
     testkit::TestWorld tw;
     Quat rot;
@@ -58,8 +60,10 @@ TEST_P(CameraScreenTest, ScreenAxesFollowTheCameraAndTheFieldOfView) {
     const IVec2 screen = GetParam();
     const Vec3 eye = cam->transform().position();
     const float d = 10.0f;
-    const float t = std::tan(glm::radians(30.0f));
     const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    // Half the 60 degree field vertically, widened on screens narrower than 9:16 so that the
+    // horizontal half-field stays what 9:16 gives.
+    const float t = std::tan(glm::radians(30.0f)) * std::max(1.0f, (9.0f / 16.0f) / aspect);
     struct Case {
         Vec3 offset; // in camera axes: right, up, forward
         Vec2 pixel;
@@ -103,7 +107,9 @@ TEST_P(CameraScreenTest, MatricesAgreeWithScreenConversion) {
     EXPECT_NEAR(atFar.z / atFar.w, 1.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CameraScreenTest, ::testing::Values(IVec2(1080, 1920), IVec2(540, 960)),
+INSTANTIATE_TEST_SUITE_P(Screens, CameraScreenTest,
+                         ::testing::Values(IVec2(1080, 1920), IVec2(540, 960), IVec2(400, 960),
+                                           IVec2(720, 1600), IVec2(960, 960)),
                          [](const ::testing::TestParamInfo<IVec2>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
@@ -123,6 +129,23 @@ TEST(CameraTest, MainPrefersTheTaggedCameraThenTheLowestDepth) {
     EXPECT_EQ(Camera::Main(), &main);
     tagged.SetActive(false);
     EXPECT_EQ(Camera::Main(), &low);
+}
+
+TEST(CameraTest, ANarrowScreenSeesAsMuchAcrossAsTheMinimumAspectAndMoreUpAndDown) {
+    testkit::TestWorld tw;
+    Camera& cam = tw.world().CreateObject("Camera").AddComponent<Camera>();
+    const Vec3 rightEdge = Vec3(std::tan(glm::radians(30.0f)) * 9.0f / 16.0f * 10.0f, 0.0f, 10.0f);
+    EXPECT_NEAR(cam.WorldToScreenPoint(rightEdge, {540, 960}).x, 540.0f, 0.05f);
+    EXPECT_GT(cam.WorldToScreenPoint(rightEdge, {400, 960}).x, 400.0f)
+        << "unset: the vertical field is fixed";
+    cam.minAspect = 9.0f / 16.0f;
+    for (const IVec2 screen : {IVec2(540, 960), IVec2(400, 960), IVec2(300, 1000)}) {
+        EXPECT_NEAR(cam.WorldToScreenPoint(rightEdge, screen).x, static_cast<float>(screen.x), 0.05f)
+            << screen.x << "x" << screen.y;
+    }
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(9.0f / 16.0f), 60.0f);
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(1.0f), 60.0f) << "wider screens keep the vertical field";
+    EXPECT_GT(cam.VerticalFieldOfView(400.0f / 960.0f), 60.0f);
 }
 
 TEST(CameraTest, PointBehindTheCameraHasNegativeDepth) {

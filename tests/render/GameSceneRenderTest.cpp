@@ -172,7 +172,7 @@ TEST_F(GameSceneRenderTest, BoardTilesCarAndTrayShowWhereTheCamerasPutThem) {
             }
             ++cellsSeen;
             EXPECT_TRUE(IsCellGreen(s.Mean(p, 2))) << "cell " << x << "," << y << ": " << Rgb(s.Mean(p, 2));
-            EXPECT_GT(glm::distance(CellPoint(cell, Vec2(0.5f, 0.0f)), p), 30.0f);
+            EXPECT_GT(glm::distance(CellPoint(cell, Vec2(0.5f, 0.0f)), p), 25.0f);
         }
     }
     EXPECT_GE(cellsSeen, 20) << "the whole first board is in view";

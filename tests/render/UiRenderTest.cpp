@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace eng;
 using eng::testkit::Screenshot;
@@ -133,6 +135,71 @@ TEST_F(UiRenderTest, TextIsDrawnInsideItsRectAtItsAlignment) {
             EXPECT_LT(520 - maxX, 10);
         } else {
             EXPECT_NEAR((minX + maxX) / 2, 270, 6);
+        }
+        w.world().Destroy(label);
+    }
+}
+
+TEST_F(UiRenderTest, TextTooBigForItsRectShrinksOrWrapsToFitIt) {
+    struct Case {
+        const char* text;
+        Vec2 size; // canvas units; the window shows them at half size
+        TextAlignment align;
+        int lines;          // rows of ink expected; 0: more than one
+        float minWidthFill; // the ink spans at least this share of the rect's width
+    };
+    const Case cases[] = {
+        // A title in a one-line box: one line, smaller, still centred.
+        {"LEVEL COMPLETE", Vec2(500.0f, 100.0f), TextAlignment::Center, 1, 0.8f},
+        // Room for three lines: the words wrap at the asked size, each line centred.
+        {"SELECT ROAD TILES TO BUILD YOUR PATH", Vec2(600.0f, 300.0f), TextAlignment::Center, 3, 0.6f},
+        // Too little room for the wrapped lines: wrapped and shrunk until they fit.
+        {"SELECT ROAD TILES TO BUILD YOUR PATH", Vec2(600.0f, 180.0f), TextAlignment::Left, 0, 0.6f},
+        // One long word: shrunk, never broken.
+        {"SLOWDOWNSLOWDOWN", Vec2(500.0f, 200.0f), TextAlignment::Right, 1, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Object& label = Box("Label", Vec2(540.0f, 960.0f), c.size);
+        auto& t = label.AddComponent<Text>();
+        t.text = c.text;
+        t.fontSize = 80.0f;
+        t.bold = true;
+        t.alignment = c.align;
+        t.color = Vec4(1.0f, 1.0f, 0.0f, 1.0f);
+        const Screenshot s = w.Shot();
+        const Vec2 half = c.size * 0.25f; // pixels
+        int minX = 10000, maxX = -1;
+        std::vector<bool> row(960, false);
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                const glm::ivec4 p = s.At(x, y);
+                if (p.x > 128 && p.y > 128 && p.z < 100) {
+                    const bool inside =
+                        std::abs(x - 270.0f) <= half.x + 1.0f && std::abs(y - 480.0f) <= half.y + 1.0f;
+                    ASSERT_TRUE(inside) << "ink at " << x << "," << y << " outside the rect";
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    row[static_cast<std::size_t>(y)] = true;
+                }
+            }
+        }
+        int lines = 0;
+        for (int y = 1; y < 960; ++y) {
+            lines += row[static_cast<std::size_t>(y)] && !row[static_cast<std::size_t>(y - 1)] ? 1 : 0;
+        }
+        if (c.lines > 0) {
+            EXPECT_EQ(lines, c.lines);
+        } else {
+            EXPECT_GE(lines, 2);
+        }
+        EXPECT_GT(static_cast<float>(maxX - minX), c.minWidthFill * 2.0f * half.x);
+        if (c.align == TextAlignment::Center) {
+            EXPECT_NEAR((minX + maxX) / 2.0f, 270.0f, 4.0f);
+        } else if (c.align == TextAlignment::Right) {
+            EXPECT_NEAR(maxX, 270.0f + half.x, 5.0f);
+        } else {
+            EXPECT_NEAR(minX, 270.0f - half.x, 5.0f);
         }
         w.world().Destroy(label);
     }

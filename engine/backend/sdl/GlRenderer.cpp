@@ -630,14 +630,15 @@ void GlRenderer::DrawUiNode(Object& o, const RectTransform::Frame& parent, std::
             if (color.w <= 0.0f || text->text.empty() || px <= 0) {
                 continue;
             }
-            const GlTexture& t = texts_.Get(text->text, px, text->bold, static_cast<int>(screen.size.x));
+            const int a = static_cast<int>(text->alignment);
+            const int col = a % 3; // left, centre, right
+            const int row = a / 3; // top, middle, bottom
+            const IVec2 box(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
+            const GlTexture& t = texts_.Get(text->text, px, text->bold, box, static_cast<TextLineAlign>(col));
             if (t.id == 0) {
                 continue;
             }
             const Vec2 size(t.size);
-            const int a = static_cast<int>(text->alignment);
-            const int col = a % 3; // left, centre, right
-            const int row = a / 3; // top, middle, bottom
             float x = col == 0   ? screen.min.x
                       : col == 1 ? screen.center().x - size.x * 0.5f
                                  : screen.max().x - size.x;
