@@ -97,6 +97,22 @@ TEST_F(Writer, AFailingWriteIsUndoneAloneAndItsErrorReachesItsCaller) {
     EXPECT_EQ(DbPeek::Scalar(path, "SELECT group_concat(v, '') FROM (SELECT v FROM t ORDER BY v)"), "ac");
 }
 
+TEST_F(Writer, SubmitReturnsAtOnceAndItsCompletionFindsTheWriteOnDisk) {
+    std::promise<void> release = HoldWriter();
+    std::promise<std::string> seen;
+    auto found = seen.get_future();
+    writer->Submit([](SqliteConnection& db) { Insert(db, "x"); },
+                   [&](std::exception_ptr error) {
+                       // Another connection, as after a crash, already sees it.
+                       seen.set_value(error ? "failed" : DbPeek::Scalar(path, "SELECT count(*) FROM t"));
+                   });
+    // Nobody waits for the writer: the caller is free while the batch before it is still open.
+    EXPECT_EQ(found.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(found.get(), "1");
+}
+
 TEST_F(Writer, AWriteIsOnDiskWhenRunReturns) {
     writer->Run([](SqliteConnection& db) { Insert(db, "x"); });
     // Another connection, as after a crash, sees it at once.
