@@ -6,6 +6,7 @@
 #include "Scripts/GameMechanism/GridManager.h"
 #include "Scripts/GameMechanism/ObjectViewer.h"
 #include "Scripts/GameMechanism/PlacementManager.h"
+#include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/ShopManager/ShopManager.h"
@@ -304,7 +305,7 @@ TEST_P(ScreenFitRenderTest, LevelOneOpensWithTheWholeBoardOnScreenAndClearOfTheT
     EXPECT_GT(InkIn(s, counter, White).count, 50) << "the level number shows";
 }
 
-TEST_P(ScreenFitRenderTest, TheWinPopupsTitleStandsOnOneLineInsideItsRibbon) {
+TEST_P(ScreenFitRenderTest, APickedTileIsLaidWhereItsCellIsDrawnAndTheWinTitleFitsItsRibbon) {
     w.engine().prefs().SetInt(PrefKeys::TutorialCompleted, 1);
     ASSERT_TRUE(w.world().LoadSceneNow(content::kSampleGameScene));
     ASSERT_TRUE(LevelManager::Instance);
@@ -317,6 +318,23 @@ TEST_P(ScreenFitRenderTest, TheWinPopupsTitleStandsOnOneLineInsideItsRibbon) {
     w.Step(2);
     ASSERT_TRUE(w.world().FindObjectOfType<PlacementManager>()->selectedRoad);
     ASSERT_TRUE(Shot("level-picked").loaded());
+
+    // A click where the hinted cell is drawn lays the tile there, at every window shape.
+    GridManager& board = *w.world().FindObjectOfType<GridManager>();
+    const Camera& camera = *w.world().FindObjectOfType<PlacementManager>()->gridCamera;
+    IVec2 lit(-1);
+    for (const IVec2 cell : {IVec2(0, 1), IVec2(1, 0)}) {
+        if (lit.x < 0 && board.gridCells(cell.x, cell.y)->Find("Highlight")->activeSelf()) {
+            lit = cell;
+        }
+    }
+    ASSERT_GE(lit.x, 0) << "the picked tile fits the first frontier";
+    const Vec3 at = camera.WorldToScreenPoint(board.CellToWorld(lit), GetParam());
+    w.QueueClick(Vec2(at.x, at.y));
+    for (int frame = 0; frame < 60 && !board.placedRoads(lit.x, lit.y); ++frame) {
+        w.Step();
+    }
+    EXPECT_TRUE(board.placedRoads(lit.x, lit.y)) << "no tile on " << lit.x << "," << lit.y;
 
     level.winPopup->SetActive(true);
     level.UpdateWinPopupUi();
