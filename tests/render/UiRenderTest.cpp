@@ -1,5 +1,6 @@
 // Screen-space UI: canvases scaled from the 1080 x 1920 reference, images, sprites, text, opacity
-// groups, outlines and scroll-view clipping.
+// groups, outlines, scroll-view clipping, fitted text and button tints.
+#include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Image.h"
 #include "engine/core/OpacityGroup.h"
@@ -217,6 +218,33 @@ TEST_F(UiRenderTest, ScrollViewClipsEverythingBelowIt) {
     // The content reaches here, the viewport (170..370, 380..580 px) does not.
     EXPECT_NE(s.At(165, 480).y, 255);
     EXPECT_NE(s.At(270, 590).y, 255);
+}
+
+TEST_F(UiRenderTest, AHeldButtonDrawsDarkerAndADisabledOneGreyedOut) {
+    // A white button: its face shows the button's tint over the image's colour.
+    Object& o = Box("Button", Vec2(540.0f, 960.0f), Vec2(400.0f, 200.0f));
+    Fill(o, Vec4(1.0f));
+    Button& button = o.AddComponent<Button>();
+    const Vec2 centre(270.0f, 480.0f);
+    auto face = [&] { return w.Shot().At(centre); };
+    EXPECT_EQ(face(), glm::ivec4(255, 255, 255, 255));
+
+    w.QueueMouseMove(centre, false);
+    w.QueueMouseButton(centre, true); // held, not released
+    w.Step();
+    ASSERT_TRUE(button.IsHeld());
+    const int pressed = static_cast<int>(std::lround(button.pressedColor.x * 255.0f));
+    EXPECT_NEAR(face().x, pressed, 2);
+    w.QueueMouseButton(centre, false);
+    w.Step();
+    EXPECT_EQ(face(), glm::ivec4(255, 255, 255, 255));
+
+    button.interactable = false; // the grey, half see-through over the background
+    const Screenshot s = w.Shot();
+    const float a = button.disabledColor.w;
+    const float expected =
+        button.disabledColor.x * 255.0f * a + static_cast<float>(s.At(5, 5).x) * (1.0f - a);
+    EXPECT_NEAR(s.At(centre).x, expected, 2.0f);
 }
 
 TEST_F(UiRenderTest, OutlinesDrawBehindTheGraphic) {
