@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 using namespace eng;
@@ -109,9 +110,10 @@ Rect Grown(const Rect& r, float by) {
     return Rect{r.min - Vec2(by), r.size + Vec2(2.0f * by)};
 }
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.min.x)) + ", " +
-           std::to_string(static_cast<int>(r.min.y)) + ") size " +
-           std::to_string(static_cast<int>(r.size.x)) + " x " + std::to_string(static_cast<int>(r.size.y));
+    std::ostringstream out;
+    out << "(" << static_cast<int>(r.min.x) << ", " << static_cast<int>(r.min.y) << ") size "
+        << static_cast<int>(r.size.x) << " x " << static_cast<int>(r.size.y);
+    return out.str();
 }
 
 class ScreenFitRenderTest : public ::testing::TestWithParam<IVec2> {
