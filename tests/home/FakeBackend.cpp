@@ -40,7 +40,9 @@ std::string Unescape(const std::string& s) {
 
 FakeBackend::FakeBackend() {
     server_.routes().Post(R"(/api/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string path = "/" + std::string(req.matches[1]);
+        // Appended rather than "/" + ...: GCC 12's -Wrestrict misfires on that form in Release.
+        std::string path = "/";
+        path += req.matches[1].str();
         Reply reply;
         {
             std::lock_guard<std::mutex> lock(mutex_);
