@@ -8,8 +8,10 @@
 
 namespace paver::server {
 
-Checkpointer::Checkpointer(const std::string& path, int thresholdPages)
-    : db_(std::make_unique<SqliteConnection>(path)), thresholdPages_(thresholdPages) {
+Checkpointer::Checkpointer(const std::string& path, int thresholdPages,
+                           std::chrono::milliseconds idleInterval)
+    : db_(std::make_unique<SqliteConnection>(path)), thresholdPages_(thresholdPages),
+      idleInterval_(idleInterval) {
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -25,16 +27,27 @@ Checkpointer::~Checkpointer() {
 void Checkpointer::Committed(int pagesInLog) {
     std::lock_guard lock(mutex_);
     pending_ = true;
-    if (pagesInLog >= thresholdPages_ && !due_) {
+    if (pagesInLog < lastPages_) {
+        baselinePages_ = 0; // the log started again from its beginning
+    }
+    lastPages_ = pagesInLog;
+    // Under steady writes a passive checkpoint never empties the log, so its length alone would
+    // keep one due after every commit and the two threads' syncs would contend for the disk.
+    if (pagesInLog - baselinePages_ >= thresholdPages_ && !due_) {
         due_ = true;
         wake_.notify_one();
     }
 }
 
+std::uint64_t Checkpointer::CheckpointCount() const {
+    std::lock_guard lock(mutex_);
+    return checkpoints_;
+}
+
 void Checkpointer::Loop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || due_; });
+        wake_.wait_for(lock, idleInterval_, [&] { return stopping_ || due_; });
         if (stopping_) {
             break;
         }
@@ -43,6 +56,8 @@ void Checkpointer::Loop() {
         }
         due_ = false;
         pending_ = false;
+        baselinePages_ = lastPages_;
+        ++checkpoints_;
         lock.unlock();
         try {
             // PASSIVE never waits for readers or the writer; what it cannot copy now it copies later.
