@@ -187,10 +187,16 @@ void UiSystem::OnBeforeUpdate() {
     const bool released = input.PointerReleasedThisFrame();
     const Vec2 at = input.PointerPosition();
     const Vec2 wheel = input.WheelDelta();
-    if (!pressed && !released && !gesture_.active && wheel == Vec2(0.0f)) {
+    // Only presses, releases and the wheel look for what lies under the pointer; a drag step moves
+    // the scroll view it already holds, which keeps its own content current.
+    const bool lostRelease = gesture_.active && !input.PointerHeld();
+    const bool hitTests = pressed || released || lostRelease || wheel != Vec2(0.0f);
+    if (!hitTests && !gesture_.active) {
         return;
     }
-    ForceUpdateCanvases();
+    if (hitTests) {
+        ForceUpdateCanvases();
+    }
     if (pressed && released && input.PointerHeld()) {
         // The last hold ended and a new one began inside this frame.
         EndPress(at);
