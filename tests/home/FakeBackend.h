@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestHttpServer.h"
+#include "tests/support/ClosedPort.h"
 
 #include <map>
 #include <mutex>
@@ -40,6 +41,3 @@ private:
     std::map<std::string, Reply> replies_;
     std::vector<std::pair<std::string, Form>> requests_;
 };
-
-/// A loopback port where nothing listens: every connection is refused.
-int ClosedPort();

@@ -23,13 +23,9 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "tests/render/SdlTestWorld.h"
+#include "tests/support/ClosedPort.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,24 +39,6 @@ using eng::testkit::Screenshot;
 using eng::testkit::SdlTestWorld;
 
 namespace {
-
-/// A loopback port where nothing listens: the home scene's registration fails at once.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 9;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    return port;
-}
 
 /// Where the pixels that pass a test lie inside a region of the screen.
 struct Ink {
