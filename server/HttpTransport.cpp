@@ -16,11 +16,10 @@ using boost::system::error_code;
 using net::ip::tcp;
 
 namespace {
+
 // With every descriptor in use, accept fails at once; wait a moment for connections to close.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
-} // namespace
 
-namespace {
 std::vector<std::unique_ptr<net::io_context>> Contexts(int threads) {
     std::vector<std::unique_ptr<net::io_context>> contexts;
     for (int i = 0; i < std::max(1, threads); ++i) {
@@ -29,6 +28,7 @@ std::vector<std::unique_ptr<net::io_context>> Contexts(int threads) {
     }
     return contexts;
 }
+
 } // namespace
 
 HttpTransport::HttpTransport(int threads, HttpLimits limits, Handler handler, ErrorBody errorBody)
