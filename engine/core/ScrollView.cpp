@@ -44,6 +44,16 @@ float ScrollView::Position(int axis) const {
     return (v.min[axis] - c.min[axis]) / hidden;
 }
 
+bool ScrollView::CanScroll() const {
+    const RectTransform* view = Viewport();
+    if (!content || view == nullptr || (!horizontal && !vertical)) {
+        return false;
+    }
+    RefreshContent();
+    const Vec2 hidden = content->CanvasRect().size - view->CanvasRect().size;
+    return (horizontal && hidden.x > kFitSlack) || (vertical && hidden.y > kFitSlack);
+}
+
 void ScrollView::SetPosition(int axis, float value) {
     Place(axis, std::clamp(value, 0.0f, 1.0f), false);
 }

@@ -34,6 +34,9 @@ public:
     /// where it fits nothing moves. Drags and the wheel scroll through this.
     void ScrollBy(Vec2 delta);
 
+    /// Some enabled axis has content beyond the viewport: a drag or the wheel would move it.
+    bool CanScroll() const;
+
     /// The viewport in screen pixels, for drawing and for press tests of the content.
     Rect ClipRect() const;
 

@@ -76,15 +76,15 @@ void Visit(Object& o, const RectTransform::Frame& parent, std::optional<Rect> cl
     }
 }
 
-// A drag past this many screen pixels scrolls instead of clicking.
-constexpr float kDragThreshold = 10.0f;
+// A press in a scroll view becomes a drag past this many canvas units, so the same share of the
+// screen at every window size.
+constexpr float kDragThreshold = 20.0f;
 
-// The scroll view that a press on this element drags: the nearest one on it or above it that
-// scrolls at all.
+// The scroll view that a press on this element drags: the nearest one on it or above it that has
+// something to scroll.
 ScrollView* ScrollViewOver(Object* hit) {
     for (Object* o = hit; o != nullptr; o = o->parent()) {
-        if (ScrollView* sv = o->GetComponent<ScrollView>();
-            sv != nullptr && (sv->horizontal || sv->vertical)) {
+        if (ScrollView* sv = o->GetComponent<ScrollView>(); sv != nullptr && sv->CanScroll()) {
             return sv;
         }
         if (o->GetComponent<Canvas>() != nullptr) {
@@ -187,8 +187,9 @@ void UiSystem::OnBeforeUpdate() {
     const bool released = input.PointerReleasedThisFrame();
     const Vec2 at = input.PointerPosition();
     const Vec2 wheel = input.WheelDelta();
-    // Only presses, releases and the wheel look for what lies under the pointer; a drag step moves
-    // the scroll view it already holds, which keeps its own content current.
+    // Presses, releases and the wheel look for what lies under the pointer, and so does a held
+    // press outside scroll views when it moves; a drag step moves the scroll view it already holds,
+    // which keeps its own content current.
     const bool lostRelease = gesture_.active && !input.PointerHeld();
     const bool hitTests = pressed || released || lostRelease || wheel != Vec2(0.0f);
     if (!hitTests && !gesture_.active) {
@@ -229,19 +230,35 @@ void UiSystem::BeginPress(Vec2 at) {
             button->held_ = true;
         }
         gesture_.view = ScrollViewOver(hit);
+        gesture_.scrolls = gesture_.view.live();
     }
 }
 
 void UiSystem::Drag(Vec2 at) {
+    if (!gesture_.scrolls) {
+        // Nothing under the press scrolls: it holds until the pointer leaves its button.
+        if (gesture_.button && at != gesture_.last) {
+            ForceUpdateCanvases();
+            if (ButtonAt(at) != gesture_.button.get()) {
+                ReleaseButton();
+            }
+        }
+        gesture_.last = at;
+        return;
+    }
+    ScrollView* view = gesture_.view.get();
+    if (view == nullptr) {
+        return;
+    }
     if (!gesture_.dragging) {
-        if (glm::length(at - gesture_.start) <= kDragThreshold) {
+        if (glm::length(ToCanvasUnits(*view, at - gesture_.start)) <= kDragThreshold) {
             return;
         }
         // From here on the press scrolls, and never clicks what it began on.
         gesture_.dragging = true;
         ReleaseButton();
     }
-    if (ScrollView* view = gesture_.view.get(); view != nullptr && at != gesture_.last) {
+    if (at != gesture_.last) {
         view->ScrollBy(ToCanvasUnits(*view, at - gesture_.last));
     }
     gesture_.last = at;

@@ -19,9 +19,12 @@ class ScrollView;
 /// follows the primary pointer; the press stays readable by gameplay either way:
 /// - a press holds the button under it, if any (its pressed look); releasing it over that same
 ///   button clicks it, so a tap inside one frame clicks in that frame;
-/// - once the pointer moves more than 10 screen pixels from where it went down, the press is a
-///   drag: the button is let go without a click, and the nearest scroll view on the pressed
-///   element or above it follows the pointer along its enabled axes, stopping at its ends;
+/// - a press in no scroll view that has something to scroll stays a press however far it slides
+///   while the pointer stays over its button; leaving the button lets it go for good;
+/// - a press in such a scroll view (the nearest one on the pressed element or above it) becomes a
+///   drag once the pointer is more than 20 canvas units from where it went down: the button is let
+///   go without a click, and the view follows the pointer along its enabled axes, stopping at its
+///   ends;
 /// - the wheel scrolls the scroll view under the pointer (one that scrolls only sideways takes
 ///   the up-and-down turn as a sideways one).
 /// Which element a press reaches:
@@ -61,8 +64,9 @@ private:
     struct Gesture {
         bool active = false;
         bool dragging = false;
-        Vec2 start{0.0f}; ///< where it went down, screen pixels
-        Vec2 last{0.0f};  ///< where the last drag step ended
+        Vec2 start{0.0f};     ///< where it went down, screen pixels
+        Vec2 last{0.0f};      ///< where the last move ended
+        bool scrolls = false; ///< it began in a scroll view, so it may become a drag
         Ref<Button> button;
         Ref<ScrollView> view;
     };

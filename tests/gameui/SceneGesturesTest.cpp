@@ -1,5 +1,6 @@
-// The real home screen, calendar and shop under a finger: rows and lists scroll, and a press that
-// turns into a drag never selects, opens or buys anything.
+// The real home screen, calendar and shop under a finger: rows and lists scroll, a press that
+// turns into a drag never selects, opens or buys anything, and a press where nothing scrolls keeps
+// its click while it stays on its button.
 #include "FakeBackend.h"
 #include "Scripts/ApiManager/HttpApiUri.h"
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
@@ -87,6 +88,17 @@ TEST_F(SceneGestures, DraggingTheHomeCarRowScrollsItAndPressesNoCard) {
     Customizable& defaultCar = *CustomizableManager::Instance->carItems.at(0);
     ASSERT_TRUE(defaultCar.selectButton->activeSelf());
 
+    // A 30-pixel slide from the next card's shop button scrolls the row, and the button, carried
+    // along under the pointer, is not pressed by the release.
+    Customizable& nextCar = *CustomizableManager::Instance->carItems.at(1);
+    ASSERT_TRUE(nextCar.shopButton->activeSelf());
+    const Vec2 shopAt = Centre(*nextCar.shopButton);
+    Drag(shopAt, shopAt - Vec2(30.0f, 0.0f), 3);
+    EXPECT_NEAR(row.HorizontalNormalizedPosition(), 60.0f / (1662.0f - 1000.0f), 0.01f);
+    tw.Step(3);
+    EXPECT_FALSE(ShopLoaded());
+    row.SetHorizontalNormalizedPosition(0.0f);
+
     // From the default car's select button leftwards, lifting over the next card's shop button.
     const Vec2 from = Centre(*defaultCar.selectButton);
     const Vec2 to = from - Vec2(120.0f, 0.0f);
@@ -147,7 +159,8 @@ TEST_F(SceneGestures, TheWheelScrollsTheCalendar) {
     EXPECT_EQ(tw.engine().prefs().GetInt(PrefKeys::TotalCoins, 0), coins + 50);
 }
 
-TEST_F(SceneGestures, ADragThatStartsOnAShopCardBuysNothing) {
+TEST_F(SceneGestures, AShopButtonSlidOnButKeptUnderTheFingerStillBuys) {
+    // The shop's cards lie in no scroll view: a press there stays a press until it leaves its button.
     LaunchHome();
     tw.engine().prefs().SetInt(PrefKeys::TotalCoins, 100000);
     tw.world().LoadScene(content::kShopScene, LoadMode::Additive);
@@ -157,18 +170,17 @@ TEST_F(SceneGestures, ADragThatStartsOnAShopCardBuysNothing) {
     const Vec2 buy = Centre(*canvas.Find("CarPacks/CarsContent/TinyTurbo/BuyButton"));
     const Vec2 card = Centre(*canvas.Find("CarPacks/CarsContent/TurboTaxi"));
 
-    Drag(buy, buy + Vec2(0.0f, 60.0f));
+    Drag(buy, buy + Vec2(0.0f, 60.0f)); // off the button
     Drag(card, card + Vec2(-40.0f, 0.0f));
-    Drag(buy, buy + Vec2(30.0f, 0.0f)); // away and back over the button
-    tw.PressDown(buy);
-    tw.DragTo(buy + Vec2(30.0f, 0.0f));
+    tw.PressDown(buy); // off and back over it
+    tw.DragTo(buy + Vec2(0.0f, 60.0f));
     tw.DragTo(buy);
     tw.Release(buy);
     EXPECT_EQ(tw.engine().prefs().GetString("TinyTurbo", "0"), "0");
     EXPECT_EQ(tw.engine().prefs().GetString("TurboTaxi", "0"), "0");
     EXPECT_EQ(tw.engine().prefs().GetInt(PrefKeys::TotalCoins, 0), 100000);
 
-    tw.Press(buy); // the same place, tapped, buys
+    Drag(buy, buy + Vec2(30.0f, 0.0f)); // 30 pixels, still over the button
     EXPECT_EQ(tw.engine().prefs().GetString("TinyTurbo", "0"), "1");
 }
 

@@ -1,8 +1,10 @@
 // Presses that are held, dragged and released, and the wheel: what clicks, what scrolls, and how a
 // button looks meanwhile.
 #include "engine/core/Button.h"
+#include "engine/core/Canvas.h"
 #include "engine/core/Image.h"
 #include "engine/core/Input.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/UiSystem.h"
 #include "tests/support/TestWorld.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace eng;
@@ -76,7 +79,7 @@ TEST_F(GestureTest, AHeldButtonLooksPressedAndClicksWhenReleasedOnIt) {
     EXPECT_EQ(0, plainClicks) << "a held press has not clicked yet";
     tw.Step(5);
     EXPECT_EQ(plain->Tint(), plain->pressedColor) << "the look lasts while the press is held";
-    tw.DragTo(Px({700, 200}) + Vec2(6.0f, -4.0f)); // a wobble, under the drag threshold
+    tw.DragTo(Px({700, 200}) + Vec2(6.0f, -4.0f)); // a wobble
     tw.Release(Px({700, 200}) + Vec2(6.0f, -4.0f));
     EXPECT_EQ(1, plainClicks);
     EXPECT_FALSE(plain->IsHeld());
@@ -104,25 +107,108 @@ TEST_F(GestureTest, NonInteractableButtonsLookDimmedAndNeverLookPressed) {
     EXPECT_EQ(plain->Tint(), plain->normalColor);
 }
 
-TEST_F(GestureTest, ADragPastTheThresholdCancelsThePressItBeganOn) {
-    // On a plain button: it never clicks, and its pressed look goes as the drag starts.
-    tw.PressDown(Px({700, 200}));
-    tw.DragTo(Px({700, 200}) + Vec2(11.0f, 0.0f));
-    EXPECT_FALSE(plain->IsHeld());
-    EXPECT_EQ(plain->Tint(), plain->normalColor);
-    tw.DragTo(Px({700, 200})); // back over it
-    tw.Release(Px({700, 200}));
-    EXPECT_EQ(0, plainClicks);
+TEST_F(GestureTest, APressWhereNothingScrollsHoldsWhileOverItsButtonAndEndsWhenItLeaves) {
+    // The plain button beside the scroll view, and a cell of the scroll view once its content fits
+    // the viewport, so that nothing there can scroll. Both are 150 pixels wide on this screen.
+    struct Case {
+        const char* what;
+        bool fitContent;
+        Vec2 at;
+        const int* clicks;
+    };
+    const Case cases[] = {
+        {"plain button", false, Px({700, 200}), &plainClicks},
+        {"cell of a scroll view with nothing to scroll", true, Px({250, 250}), &cellClicks[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fitContent) {
+            scroll->content->sizeDelta = Vec2(400.0f);
+            scroll->content->anchoredPosition = Vec2(0.0f); // the first cell fills its lower left
+        }
+        Button* button = UiSystem::Get().ButtonAt(c.at);
+        ASSERT_NE(button, nullptr);
 
-    // On a cell of the scroll view: the content moves, the cell under the release is not clicked.
+        // Slid 30 pixels, still over the button: it stays pressed and clicks on release.
+        tw.PressDown(c.at);
+        tw.DragTo(c.at + Vec2(15.0f, 0.0f));
+        tw.DragTo(c.at + Vec2(30.0f, 0.0f));
+        EXPECT_TRUE(button->IsHeld());
+        EXPECT_EQ(button->Tint(), button->pressedColor);
+        tw.Release(c.at + Vec2(30.0f, 0.0f));
+        EXPECT_EQ(1, *c.clicks);
+
+        // Slid off it: the press ends there, released off it or back over it.
+        for (const bool back : {false, true}) {
+            tw.PressDown(c.at);
+            tw.DragTo(c.at + Vec2(120.0f, 0.0f));
+            EXPECT_FALSE(button->IsHeld());
+            EXPECT_EQ(button->Tint(), button->normalColor);
+            const Vec2 end = back ? c.at : c.at + Vec2(120.0f, 0.0f);
+            tw.DragTo(end);
+            EXPECT_FALSE(button->IsHeld()) << "coming back does not press it again";
+            tw.Release(end);
+            EXPECT_EQ(1, *c.clicks) << (back ? "released back over it" : "released off it");
+        }
+    }
+    EXPECT_EQ(1, TotalCellClicks()) << "the cell beside it was not clicked either";
+}
+
+TEST_F(GestureTest, ADragPastTheThresholdCancelsThePressItBeganOn) {
     const Vec2 start = Px({250, 250});
+    // 8 pixels are 16 canvas units: still a press, which clicks the top-left cell.
     tw.PressDown(start);
-    EXPECT_TRUE(cells[12]->IsHeld()); // top-left cell
+    tw.DragTo(start + Vec2(-8.0f, 0.0f));
+    EXPECT_TRUE(cells[12]->IsHeld());
+    tw.Release(start + Vec2(-8.0f, 0.0f));
+    EXPECT_EQ(1, cellClicks[12]);
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 0.0f);
+
+    // 40 pixels: the content moves, and the cell under the release is not clicked.
+    tw.PressDown(start);
     tw.DragTo(start + Vec2(-40.0f, 0.0f));
-    tw.Release(start + Vec2(-40.0f, 0.0f));
-    EXPECT_EQ(0, TotalCellClicks());
     EXPECT_FALSE(cells[12]->IsHeld());
-    EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0.0f);
+    EXPECT_EQ(cells[12]->Tint(), cells[12]->normalColor);
+    tw.Release(start + Vec2(-40.0f, 0.0f));
+    EXPECT_EQ(1, TotalCellClicks());
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 80.0f / 800.0f, 1e-4f);
+}
+
+TEST(GestureScale, TheDragThresholdIsTheSameShareOfTheScreenAtEveryWindowSize) {
+    // A slide of 15 canvas units stays a press and one of 25 drags, whatever the window's pixels.
+    struct Case {
+        IVec2 window;
+        float units;
+        bool drags;
+    };
+    const Case cases[] = {
+        {{400, 960}, 15.0f, false},
+        {{400, 960}, 25.0f, true},
+        {{1080, 1920}, 15.0f, false},
+        {{1080, 1920}, 25.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y) + ", " +
+                     std::to_string(c.units) + " units");
+        TestWorld tw{1.0 / 60.0, c.window};
+        Object& canvas = testkit::MakeCanvas(tw.world(), "Canvas");
+        Object& view = tw.world().CreateObject("Scroll", &canvas);
+        AddRect(view, {100, 100}, {400, 400});
+        ScrollView& scroll = view.AddComponent<ScrollView>();
+        int clicks = 0;
+        Button& content = MakeButton(tw.world(), view, "Content", {0, -800}, {1200, 1200}, clicks);
+        scroll.content = content.GetComponent<RectTransform>();
+        tw.Step();
+        const float scale = canvas.GetComponent<Canvas>()->ScaleFactor();
+        const Vec2 start = Vec2(300.0f) * scale;
+        const Vec2 end = start + Vec2(-c.units * scale, 0.0f);
+
+        tw.PressDown(start);
+        tw.DragTo(end);
+        tw.Release(end);
+        EXPECT_EQ(clicks, c.drags ? 0 : 1);
+        EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), c.drags ? c.units / 800.0f : 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(GestureTest, DraggingMovesTheContentWithThePointerAlongEnabledAxesUpToItsEnds) {
