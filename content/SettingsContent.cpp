@@ -38,7 +38,7 @@ struct Toggle {
 };
 
 /// One row of the panel: the setting's name on the left, its switch on the right. The switch's
-/// face is the state icon itself, green when on and orange when off.
+/// face is the state icon itself, whose knob and word say on or off without relying on colour.
 Toggle ToggleRow(eng::World& world, eng::Object& panel, const std::string& name, const std::string& caption,
                  float y) {
     Label(world, panel, name + "Caption", caption, Vec2(-150.0f, y), Vec2(420.0f, 110.0f), 56.0f,
@@ -46,7 +46,7 @@ Toggle ToggleRow(eng::World& world, eng::Object& panel, const std::string& name,
         .alignment = eng::TextAlignment::Left;
     eng::Object& o = Node(world, panel, name + "Toggle", Vec2(220.0f, y), Vec2(240.0f, 110.0f));
     Toggle toggle;
-    toggle.icon = &Picture(o, "button_green");
+    toggle.icon = &Picture(o, "toggle_on");
     toggle.button = &o.AddComponent<eng::Button>();
     return toggle;
 }
@@ -80,8 +80,8 @@ SettingsContent::Parts BuildPanel(eng::World& world, bool withHomeButton) {
     canvas.AddComponent<eng::RectTransform>();
     canvas.AddComponent<eng::Canvas>().sortOrder = kSettingsCanvasOrder;
     SettingsPopup& settings = canvas.AddComponent<SettingsPopup>();
-    settings.on = GameAssets::SpriteAsset("button_green");
-    settings.off = GameAssets::SpriteAsset("button_orange");
+    settings.on = GameAssets::SpriteAsset("toggle_on");
+    settings.off = GameAssets::SpriteAsset("toggle_off");
     out.settings = &settings;
 
     // The dim backdrop takes every press meant for the HUD while the panel is open.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 namespace assetgen {
 
@@ -110,6 +112,59 @@ Shape Arrow(const std::vector<V2>& path, float width, float head) {
     Shape headShape =
         Shape::Polygon({tip + u * (head * 0.3f), base + n * head * 0.75f, base - n * head * 0.75f});
     return Shape::Polyline(shaft, width).Plus(headShape.Grown(0.008f));
+}
+
+// A capital letter as strokes in the box from `at` (top left) of `size`, for the few words that
+// sprites carry (the generator has no font); only the letters those words use are drawn.
+Shape Letter(char letter, V2 at, V2 size, float stroke) {
+    const float x0 = at.x + stroke / 2.0f;
+    const float x1 = at.x + size.x - stroke / 2.0f;
+    const float y0 = at.y + stroke / 2.0f;
+    const float y1 = at.y + size.y - stroke / 2.0f;
+    switch (letter) {
+    case 'O': {
+        const V2 centre{at.x + size.x / 2.0f, at.y + size.y / 2.0f};
+        const V2 half{size.x / 2.0f, size.y / 2.0f};
+        const float round = std::min(half.x, half.y);
+        return Shape::RoundRect(centre, half, round)
+            .Minus(Shape::RoundRect(centre, {half.x - stroke, half.y - stroke}, round - stroke));
+    }
+    case 'N':
+        return Shape::Polyline({{x0, y1}, {x0, y0}, {x1, y1}, {x1, y0}}, stroke);
+    case 'F': {
+        const float mid = at.y + size.y * 0.48f;
+        return Shape::Polyline({{x1, y0}, {x0, y0}, {x0, y1}}, stroke)
+            .Plus(Shape::Line({x0, mid}, {x0 + (x1 - x0) * 0.8f, mid}, stroke));
+    }
+    default:
+        throw std::invalid_argument(std::string("no strokes for the letter ") + letter);
+    }
+}
+
+// Letter widths as shares of the height.
+float LetterWidth(char letter) {
+    return letter == 'O' ? 0.82f : letter == 'N' ? 0.72f : 0.58f;
+}
+
+// A word of capitals centred on `centre`, `height` tall.
+Shape Word(const std::string& text, V2 centre, float height, float stroke) {
+    const float gap = 0.2f * height;
+    float width = -gap;
+    for (char letter : text) {
+        width += LetterWidth(letter) * height + gap;
+    }
+    float x = centre.x - width / 2.0f;
+    std::vector<Shape> letters;
+    for (char letter : text) {
+        const float w = LetterWidth(letter) * height;
+        letters.push_back(Letter(letter, {x, centre.y - height / 2.0f}, {w, height}, stroke));
+        x += w + gap;
+    }
+    Shape word = letters.at(0);
+    for (std::size_t i = 1; i < letters.size(); ++i) {
+        word = word.Plus(letters[i]);
+    }
+    return word;
 }
 
 struct CarStyle {
@@ -262,6 +317,8 @@ std::vector<Sprite> SpriteBook::MakeAll() {
     all.push_back({"button_white", Button(0)});
     all.push_back({"button_green", Button(1)});
     all.push_back({"button_orange", Button(2)});
+    all.push_back({"toggle_on", Toggle(true)});
+    all.push_back({"toggle_off", Toggle(false)});
     all.push_back({"panel", Panel()});
     all.push_back({"nameplate", Nameplate()});
     all.push_back({"glow", Glow()});
@@ -635,6 +692,46 @@ Canvas SpriteBook::Button(int style) {
     c.Fill(face, VerticalGradient(look.top, look.bottom, 0.1f, 0.85f));
     c.Fill(Shape::RoundRect({0.5f, 0.16f}, {0.36f, 0.035f}, 0.035f),
            kWhite.WithAlpha(style == 0 ? 0.0f : 0.3f));
+    return c;
+}
+
+Canvas SpriteBook::Toggle(bool on) {
+    // Drawn for a 240 x 110 switch and squeezed into the 2:1 image, so that the stretch back to
+    // the switch's shape keeps the knob round.
+    Canvas c(512, 256);
+    constexpr float kWidth = 240.0f / 110.0f;
+    const auto seen = [](const Shape& s) {
+        return s.Mapped({0.0f, 0.0f}, {2.0f / kWidth, 0.0f}, {0.0f, 1.0f});
+    };
+    constexpr float kCentreX = kWidth / 2.0f;
+    constexpr float kHalfLength = 1.0f;
+    constexpr float kHalfHeight = 0.38f;
+    constexpr float kY = 0.46f;
+    const Color lip = on ? Color::Hex(0x2e7d32) : Color::Hex(0x8a9097);
+    const Color top = on ? Color::Hex(0x72c776) : Color::Hex(0xe3e6e9);
+    const Color bottom = on ? Color::Hex(0x4caf50) : Color::Hex(0xc4c9ce);
+    const Shape track = seen(Shape::RoundRect({kCentreX, kY}, {kHalfLength, kHalfHeight}, kHalfHeight));
+    DropShadow(c, track.Moved({0.0f, 0.05f}), 0.02f, 6.0f);
+    c.Fill(track.Moved({0.0f, 0.05f}), lip);
+    c.Fill(track, VerticalGradient(top, bottom, kY - kHalfHeight, kY + kHalfHeight));
+
+    // The knob sits at the right end when on, at the left when off; the word fills the other end.
+    constexpr float kKnob = 0.31f;
+    const float travel = kHalfLength - kHalfHeight;
+    const V2 knob{kCentreX + (on ? travel : -travel), kY};
+    const Shape disc = seen(Shape::Circle(knob, kKnob));
+    DropShadow(c, disc, 0.025f, 5.0f);
+    c.Fill(disc, Color::Hex(0xdadde0));
+    c.Fill(seen(Shape::Circle({knob.x, knob.y - 0.015f}, kKnob - 0.03f)), kWhite);
+
+    const float wordX = on ? (kCentreX - kHalfLength + knob.x - kKnob) / 2.0f + 0.04f
+                           : (knob.x + kKnob + kCentreX + kHalfLength) / 2.0f - 0.04f;
+    const Shape word = seen(Word(on ? "ON" : "OFF", {wordX, kY}, 0.36f, 0.085f));
+    if (on) {
+        Glyph(c, word);
+    } else {
+        c.Fill(word, Color::Hex(0x5f656c));
+    }
     return c;
 }
 

@@ -35,6 +35,8 @@ public:
     static Canvas HandPointer();
     /// Button faces: 0 white (for tinting), 1 green, 2 orange.
     static Canvas Button(int style);
+    /// A settings switch: knob right and "ON" on green when on, knob left and "OFF" on grey when off.
+    static Canvas Toggle(bool on);
     static Canvas Panel();
     static Canvas Nameplate();
     static Canvas Glow();

@@ -36,8 +36,8 @@ std::vector<std::string> SpriteNames() {
     std::vector<std::string> names = {"coin",          "token_shuffle", "token_slowdown", "icon_fastforward",
                                       "icon_pause",    "icon_settings", "icon_shop",      "lock",
                                       "checkmark",     "hand_pointer",  "button_white",   "button_green",
-                                      "button_orange", "panel",         "nameplate",      "glow",
-                                      "white",         "highlight"};
+                                      "button_orange", "toggle_on",     "toggle_off",     "panel",
+                                      "nameplate",     "glow",          "white",          "highlight"};
     for (int i = 0; i <= 12; ++i) {
         names.push_back("tile_" + std::to_string(i));
     }
@@ -318,6 +318,17 @@ TEST(GeneratedAssets, ColouredSpritesShowTheirColours) {
         {"icon_settings", 0.5f, 0.5f, IsClear, "hole"},
         {"icon_settings", 0.5f, 0.25f, IsWhite, "rim"},
         {"nameplate", 0.5f, 0.35f, [](const uint8_t* p) { return p[0] > 180 && p[1] < 100; }, "red band"},
+        // The switches: the knob at the right end on green when on, at the left end on grey when off.
+        {"toggle_on", 0.78f, 0.46f, IsWhite, "knob"},
+        {"toggle_on", 0.11f, 0.3f, [](const uint8_t* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; },
+         "green track"},
+        {"toggle_off", 0.22f, 0.46f, IsWhite, "knob"},
+        {"toggle_off", 0.86f, 0.2f,
+         [](const uint8_t* p) {
+             return std::min({p[0], p[1], p[2]}) > 180 &&
+                    std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 20;
+         },
+         "grey track"},
     };
     for (const Probe& pr : probes) {
         DecodedImage img = Sprite(pr.sprite);

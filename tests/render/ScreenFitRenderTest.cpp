@@ -1,6 +1,7 @@
 // The real scenes at three portrait window sizes: the home car row scrolled to its end by a real
 // drag, level 1's first frame with the whole board below the top bar, and the win popup's title on
-// one line inside its ribbon. With PAVER_RENDER_SHOTS set to a folder, the shots are kept there.
+// one line inside its ribbon, and the settings switches telling on from off without colour. With
+// PAVER_RENDER_SHOTS set to a folder, the shots are kept there.
 #include "Scripts/ApiManager/HttpApiUri.h"
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/GameMechanism/GridManager.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -337,6 +339,44 @@ TEST_P(ScreenFitRenderTest, APickedTileIsLaidWhereItsCellIsDrawnAndTheWinTitleFi
     EXPECT_LT(static_cast<float>(inside.Height()), title.fontSize * scale) << "one line of capitals";
     EXPECT_GT(inside.max.x - inside.min.x, 0.6f * band.size.x) << "not shrunk to a speck";
     EXPECT_NEAR(inside.CentreX(), band.center().x, 3.0f) << "centred on the ribbon";
+}
+
+TEST_P(ScreenFitRenderTest, TheSettingsSwitchesSayOnOrOffInGreyscaleToo) {
+    w.engine().prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    w.engine().prefs().SetInt("Music", 0);
+    ASSERT_TRUE(w.world().LoadSceneNow(content::kSampleGameScene));
+    w.Step(3);
+    Object* settingsButton = w.world().Find("HUD")->Find("TopBar/SettingsButton");
+    ASSERT_NE(settingsButton, nullptr);
+    w.QueueClick(ScreenRectOf(*settingsButton).center());
+    w.Step(2);
+    Object& panel = *w.world().Find("SettingsCanvas")->Find("SettingsPanel/Panel");
+    ASSERT_TRUE(panel.activeInHierarchy());
+    const Screenshot s = Shot("settings");
+    ASSERT_TRUE(s.loaded());
+
+    // Mean luminance of a third of a switch, left to right: colour is gone, only shape is left.
+    const auto third = [&](const Rect& r, int which) {
+        const Rect part{Vec2(r.min.x + r.size.x * static_cast<float>(which) / 3.0f, r.min.y),
+                        Vec2(r.size.x / 3.0f, r.size.y)};
+        double sum = 0.0;
+        int n = 0;
+        for (int y = static_cast<int>(part.min.y); y < static_cast<int>(part.max().y); ++y) {
+            for (int x = static_cast<int>(part.min.x); x < static_cast<int>(part.max().x); ++x) {
+                const glm::ivec4 p = s.At(x, y);
+                sum += 0.2126 * p.x + 0.7152 * p.y + 0.0722 * p.z;
+                ++n;
+            }
+        }
+        return n > 0 ? sum / n : 0.0;
+    };
+    // The white knob brightens the end it sits at: the right one when on, the left one when off.
+    const Rect on = ScreenRectOf(*panel.Find("SoundToggle"));
+    const Rect off = ScreenRectOf(*panel.Find("MusicToggle"));
+    EXPECT_GT(third(on, 2) - third(on, 0), 15.0) << "sound on: " << Describe(on);
+    EXPECT_GT(third(off, 0) - third(off, 2), 15.0) << "music off: " << Describe(off);
+    // The words sit at the other end, so the two ends also differ between the switches.
+    EXPECT_GT(std::abs(third(on, 0) - third(off, 0)), 15.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitRenderTest,
