@@ -9,9 +9,9 @@ namespace eng {
 
 class UiSystem;
 
-/// Clicked when a press that began on it is released on it without becoming a drag, while it is
-/// the topmost element there (see UiSystem). The images on its own object are drawn tinted by
-/// Tint(), so a held button darkens and a non-interactable one greys out.
+/// Clicked when a press that began on it is released on it without having left it or become a
+/// drag, while it is the topmost element there (see UiSystem). The images on its own object are
+/// drawn tinted by Tint(), so a held button darkens and a non-interactable one greys out.
 class Button final : public Behaviour<Button> {
 public:
     /// A non-interactable button still catches presses, but they do nothing.
