@@ -63,7 +63,8 @@ TEST_F(HttpApiCalls, SuccessIsAStatusFrom200To299) {
         ASSERT_TRUE(call.response) << "the call failed";
         EXPECT_EQ(call.response->IsSuccess, success);
         ASSERT_TRUE(call.response->Api);
-        EXPECT_EQ(call.response->Api->Message, "m" + std::to_string(status));
+        // Appended rather than "m" + ...: GCC 12's -Wrestrict misfires on that form in Release.
+        EXPECT_EQ(call.response->Api->Message, std::string("m").append(std::to_string(status)));
         // The error record is kept for failures only.
         EXPECT_EQ(call.response->Error.has_value(), !success);
     }
