@@ -105,7 +105,6 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
 
 bool HomeUIManager::MergeProgress(const User& user) {
     eng::Preferences& prefs = Prefs();
-    bool differs = false;
 
     // The flag first, as the texts of the reply are stored before its numbers.
     const std::optional<std::int32_t> serverFlag = ReadReplyCount("unlimited_lives", user.unlimited_lives);
@@ -122,7 +121,7 @@ bool HomeUIManager::MergeProgress(const User& user) {
     }
     const std::string flagAsRead = serverFlag ? std::to_string(*serverFlag) : UnlimitedLife::Unset;
     prefs.SetString(PrefKeys::SyncedUnlimitedLife, flagAsRead);
-    differs = differs || SyncedProgress::ReadLocal(prefs).unlimitedLife != flagAsRead;
+    bool differs = SyncedProgress::ReadLocal(prefs).unlimitedLife != flagAsRead;
 
     for (const SyncedProgress::IntField& f : SyncedProgress::IntFields()) {
         const std::optional<std::int32_t> server = ReadReplyCount(f.name, user.*f.reply);
