@@ -4,28 +4,9 @@
 #include "Scripts/LevelManager/UnlimitedLife.h"
 #include "engine/core/Preferences.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
-
-/// A local integer key, the key of its acknowledged copy, its field and the default both are read with.
-struct IntField {
-    const char* local;
-    const char* acknowledged;
-    std::int32_t SyncedProgress::*value;
-    std::int32_t fallback;
-};
-
-constexpr std::array<IntField, 7> kIntFields = {{
-    {PrefKeys::SavedLevel, PrefKeys::SyncedSavedLevel, &SyncedProgress::level, 1},
-    {PrefKeys::TotalCoins, PrefKeys::SyncedTotalCoins, &SyncedProgress::coins, 0},
-    {PrefKeys::Life, PrefKeys::SyncedLife, &SyncedProgress::lives, 0},
-    {PrefKeys::ShuffleTokens, PrefKeys::SyncedShuffleTokens, &SyncedProgress::shuffleTokens, 0},
-    {PrefKeys::SlowdownTokens, PrefKeys::SyncedSlowdownTokens, &SyncedProgress::slowdownTokens, 0},
-    {PrefKeys::CarPurchaseData, PrefKeys::SyncedCarPurchaseData, &SyncedProgress::carData, 0},
-    {PrefKeys::WorldPurchaseData, PrefKeys::SyncedWorldPurchaseData, &SyncedProgress::worldData, 0},
-}};
 
 std::string AsUploaded(std::string flag) {
     return flag.empty() ? UnlimitedLife::Unset : flag;
@@ -33,33 +14,61 @@ std::string AsUploaded(std::string flag) {
 
 } // namespace
 
+const std::array<SyncedProgress::IntField, 7>& SyncedProgress::IntFields() {
+    static const std::array<IntField, 7> fields = {{
+        {"levels", PrefKeys::SavedLevel, PrefKeys::SyncedSavedLevel, &SyncedProgress::level, 1,
+         &User::levels},
+        {"coins", PrefKeys::TotalCoins, PrefKeys::SyncedTotalCoins, &SyncedProgress::coins, 0, &User::coins},
+        {"shuffle_tokens", PrefKeys::ShuffleTokens, PrefKeys::SyncedShuffleTokens,
+         &SyncedProgress::shuffleTokens, 0, &User::shuffle_tokens},
+        {"slowdown_tokens", PrefKeys::SlowdownTokens, PrefKeys::SyncedSlowdownTokens,
+         &SyncedProgress::slowdownTokens, 0, &User::slowdown_tokens},
+        {"lives", PrefKeys::Life, PrefKeys::SyncedLife, &SyncedProgress::lives, 0, &User::lives},
+        {"car_data", PrefKeys::CarPurchaseData, PrefKeys::SyncedCarPurchaseData, &SyncedProgress::carData, 0,
+         &User::car_data},
+        {"world_data", PrefKeys::WorldPurchaseData, PrefKeys::SyncedWorldPurchaseData,
+         &SyncedProgress::worldData, 0, &User::world_data},
+    }};
+    return fields;
+}
+
 SyncedProgress SyncedProgress::ReadLocal(const eng::Preferences& prefs) {
     SyncedProgress p;
-    for (const IntField& f : kIntFields) {
-        p.*f.value = prefs.GetInt(f.local, f.fallback);
+    for (const IntField& f : IntFields()) {
+        p.*f.value = prefs.GetInt(f.key, f.fallback);
     }
     p.unlimitedLife = AsUploaded(prefs.GetString(PrefKeys::UnlimitedLife, ""));
     return p;
 }
 
-std::optional<SyncedProgress> SyncedProgress::ReadAcknowledged(const eng::Preferences& prefs) {
-    if (!prefs.HasKey(PrefKeys::SyncedUnlimitedLife)) {
+std::optional<std::int32_t> SyncedProgress::Recorded(const eng::Preferences& prefs, const IntField& field) {
+    // Two different defaults agree only when the key holds an integer.
+    const std::int32_t value = prefs.GetInt(field.recordKey, 0);
+    if (value != prefs.GetInt(field.recordKey, 1)) {
         return std::nullopt;
     }
-    SyncedProgress p;
-    for (const IntField& f : kIntFields) {
-        if (!prefs.HasKey(f.acknowledged)) {
-            return std::nullopt;
-        }
-        p.*f.value = prefs.GetInt(f.acknowledged, f.fallback);
+    return value;
+}
+
+std::optional<std::string> SyncedProgress::RecordedUnlimitedLife(const eng::Preferences& prefs) {
+    std::string value = prefs.GetString(PrefKeys::SyncedUnlimitedLife, "0");
+    if (value != prefs.GetString(PrefKeys::SyncedUnlimitedLife, "1")) {
+        return std::nullopt;
     }
-    p.unlimitedLife = AsUploaded(prefs.GetString(PrefKeys::SyncedUnlimitedLife, ""));
-    return p;
+    return AsUploaded(std::move(value));
 }
 
 void SyncedProgress::StoreAcknowledged(eng::Preferences& prefs) const {
-    for (const IntField& f : kIntFields) {
-        prefs.SetInt(f.acknowledged, this->*f.value);
+    for (const IntField& f : IntFields()) {
+        prefs.SetInt(f.recordKey, this->*f.value);
     }
     prefs.SetString(PrefKeys::SyncedUnlimitedLife, unlimitedLife);
+}
+
+bool SyncedProgress::Uploadable(const std::string& flag) {
+    // The server takes one to ten digits and no sign; its range check is the integer one.
+    if (flag.empty() || flag.size() > 10 || flag.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    return std::stoll(flag) <= 2147483647;
 }

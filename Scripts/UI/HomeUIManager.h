@@ -16,6 +16,7 @@ namespace eng {
 class Object;
 class Text;
 } // namespace eng
+class User;
 
 /// The first controller claims `instance` and survives every scene load; a copy brought by a later
 /// load of the home scene removes its whole object on creation and never starts. The survivor
@@ -67,14 +68,19 @@ public:
     /// Returns false, with an error logged, when the body holds no readable record; nothing is
     /// cached then.
     bool SerializeUserData(const std::string& text);
-    /// Merges one server value into an integer preference: a non-zero number replaces the local
-    /// value; zero, absent or unreadable text keeps it (a missing level becomes 1). Does not save.
+    /// Merges one server value into an integer preference: a number from 1 to 2147483647 replaces
+    /// the local value; zero, absent, negative or unreadable text keeps it (a missing level becomes
+    /// 1). Does not save.
     void AddToPlayerPrefInt(const char* key, const std::optional<std::string>& newValue);
     /// Loads the cached registration reply as the current user record.
     void CheckUserLoggedInOrNot();
 
     /// A 32-bit signed decimal with optional surrounding white space and one leading sign.
     static std::optional<std::int32_t> ParseServerInt(std::string_view text);
+    /// A progress number of a reply, which must be a decimal from 0 to 2147483647 like every number
+    /// an upload carries. Anything else is none, with a warning naming the field; absent is none.
+    static std::optional<std::int32_t> ReadReplyCount(std::string_view field,
+                                                      const std::optional<std::string>& text);
 
     // --- progress upload and game-played report ------------------------------------------------
     /// Uploads the stored progress; fire and forget.
@@ -86,5 +92,12 @@ public:
     void UserGamePlayUpdate();
 
 private:
+    /// Merges the reply's progress field by field and refreshes the record from it. Returns whether
+    /// the merged progress differs from what the server holds, so that it goes up next.
+    bool MergeProgress(const User& user);
     static eng::Task<void> SendGamePlay(eng::HttpForm form);
+
+    /// Uploads acknowledged in this run. A registration reply that comes after one of them was
+    /// acknowledged is older than the progress that upload carried.
+    static inline std::uint64_t acknowledgedUploads = 0;
 };

@@ -45,6 +45,7 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
 
     // The reply may come after this controller's scene is gone; only a live controller goes on.
     eng::Ref<HomeUIManager> self(this);
+    const std::uint64_t acknowledgedAtSend = acknowledgedUploads;
     CorvelClient::ApiResponse result;
     try {
         result = co_await CorvelClient::HttpApi::Post(CorvelClient::HttpApiUri::apiUrl + "/user/create/guest",
@@ -63,7 +64,7 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
     }
 
     eng::Preferences& prefs = Prefs();
-    bool uploadUnsent = false;
+    bool upload = false;
     if (result.IsSuccess) {
         if (!self->SerializeUserData(result.Text)) {
             co_return;
@@ -75,27 +76,15 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
             co_return;
         }
         const User& user = *model.data->user;
-        // Progress that differs from what the server last acknowledged was made while the server
-        // could not hear of it: the server's copy is older, so the local one is kept and sent.
-        const std::optional<SyncedProgress> acknowledged = SyncedProgress::ReadAcknowledged(prefs);
-        uploadUnsent = acknowledged && *acknowledged != SyncedProgress::ReadLocal(prefs);
         prefs.SetString(PrefKeys::UserEmail, user.email.value_or(""));
-        if (!uploadUnsent) {
-            UnlimitedLife::StoreServerValue(prefs, user.unlimited_lives.value_or(""));
-        }
         prefs.SetString(PrefKeys::CurrentVersion, model.version.value_or(""));
-
-        if (uploadUnsent) {
-            eng::Log::Info("Keeping the progress the server has not seen, and sending it");
+        if (acknowledgedUploads != acknowledgedAtSend) {
+            // An upload acknowledged meanwhile may have reached the server after this reply was
+            // made: the server holds what that upload carried, which the store already has.
+            eng::Log::Info(
+                "Registration reply older than an acknowledged upload: its progress is not merged");
         } else {
-            self->AddToPlayerPrefInt(PrefKeys::SavedLevel, user.levels);
-            self->AddToPlayerPrefInt(PrefKeys::TotalCoins, user.coins);
-            self->AddToPlayerPrefInt(PrefKeys::ShuffleTokens, user.shuffle_tokens);
-            self->AddToPlayerPrefInt(PrefKeys::SlowdownTokens, user.slowdown_tokens);
-            self->AddToPlayerPrefInt(PrefKeys::Life, user.lives);
-            self->AddToPlayerPrefInt(PrefKeys::CarPurchaseData, user.car_data);
-            self->AddToPlayerPrefInt(PrefKeys::WorldPurchaseData, user.world_data);
-            SyncedProgress::ReadLocal(prefs).StoreAcknowledged(prefs);
+            upload = self->MergeProgress(user);
         }
         prefs.Save();
 #ifdef PAVER_HAS_DAILY_REWARDS
@@ -109,9 +98,53 @@ eng::Task<void> HomeUIManager::UserAutoRegisterAsync() {
     }
     prefs.Save();
     self->CheckUserLoggedInOrNot();
-    if (uploadUnsent) {
+    if (upload) {
         self->SaveUserData();
     }
+}
+
+bool HomeUIManager::MergeProgress(const User& user) {
+    eng::Preferences& prefs = Prefs();
+
+    // The flag first, as the texts of the reply are stored before its numbers.
+    const std::optional<std::int32_t> serverFlag = ReadReplyCount("unlimited_lives", user.unlimited_lives);
+    const std::string localFlag = SyncedProgress::ReadLocal(prefs).unlimitedLife;
+    const std::optional<std::string> recordedFlag = SyncedProgress::RecordedUnlimitedLife(prefs);
+    const bool flagUnsent =
+        recordedFlag && *recordedFlag != localFlag && SyncedProgress::Uploadable(localFlag);
+    if (!flagUnsent) {
+        if (serverFlag) {
+            UnlimitedLife::StoreServerValue(prefs, std::to_string(*serverFlag));
+        } else if (!user.unlimited_lives || !SyncedProgress::Uploadable(localFlag)) {
+            UnlimitedLife::StoreServerValue(prefs, "");
+        } // else an unreadable value keeps the local flag
+    }
+    const std::string flagAsRead = serverFlag ? std::to_string(*serverFlag) : UnlimitedLife::Unset;
+    prefs.SetString(PrefKeys::SyncedUnlimitedLife, flagAsRead);
+    bool differs = SyncedProgress::ReadLocal(prefs).unlimitedLife != flagAsRead;
+
+    for (const SyncedProgress::IntField& f : SyncedProgress::IntFields()) {
+        const std::optional<std::int32_t> server = ReadReplyCount(f.name, user.*f.reply);
+        const std::int32_t local = prefs.GetInt(f.key, f.fallback);
+        const std::optional<std::int32_t> recorded = SyncedProgress::Recorded(prefs, f);
+        // A local change the server never acknowledged is newer than the server's copy.
+        const bool unsent = recorded && *recorded != local && SyncedProgress::Uploadable(local);
+        if (!unsent) {
+            if (!SyncedProgress::Uploadable(local)) {
+                // No upload could ever carry it: it is no progress to keep over the server's value.
+                prefs.SetInt(f.key, 0);
+            }
+            AddToPlayerPrefInt(f.key, user.*f.reply);
+        }
+        // Absent and unreadable read as 0, as the merge itself reads them.
+        const std::int32_t asRead = server.value_or(0);
+        prefs.SetInt(f.recordKey, asRead);
+        differs = differs || prefs.GetInt(f.key, f.fallback) != asRead;
+    }
+    if (differs) {
+        eng::Log::Info("The server lacks some of the merged progress: sending it");
+    }
+    return differs;
 }
 
 bool HomeUIManager::SerializeUserData(const std::string& text) {
@@ -178,11 +211,26 @@ std::optional<std::int32_t> HomeUIManager::ParseServerInt(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> HomeUIManager::ReadReplyCount(std::string_view field,
+                                                          const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> value = ParseServerInt(*text);
+    if (!value || *value < 0) {
+        eng::Log::Warning("Registration reply: " + std::string(field) +
+                          " is not a number from 0 to 2147483647 and is taken as absent");
+        return std::nullopt;
+    }
+    return value;
+}
+
 void HomeUIManager::AddToPlayerPrefInt(const char* key, const std::optional<std::string>& newValue) {
     eng::Preferences& prefs = Prefs();
     const std::int32_t local = prefs.GetInt(key, 0);
     const std::optional<std::int32_t> server = ParseServerInt(newValue.value_or("0"));
-    if (server && *server != 0) {
+    // A negative number is one no upload may carry back, so it counts as unreadable.
+    if (server && *server > 0) {
         prefs.SetInt(key, *server);
     } else if (std::string_view(key) == PrefKeys::SavedLevel && local == 0) {
         prefs.SetInt(key, 1);
@@ -255,6 +303,7 @@ eng::Task<void> HomeUIManager::SaveGameEarningsAsync(std::int32_t currentLevel) 
     CorvelClient::ApiResponse result = co_await CorvelClient::HttpApi::Post(
         CorvelClient::HttpApiUri::apiUrl + "/save/user/data", std::move(form), true);
     if (result.IsSuccess) {
+        ++acknowledgedUploads;
         // The server holds these values now; anything stored later differs from them and goes up
         // at the next registration if no upload takes it first.
         eng::Preferences& store = Prefs();

@@ -1,5 +1,6 @@
-// The merge of the server's progress into the store: a non-zero server number wins, anything else
-// keeps the local value, and a missing level becomes 1.
+// The merge of the server's progress into the store: a positive server number wins, anything else
+// keeps the local value, and a missing level becomes 1; a field changed since the server last
+// acknowledged it is kept and sent instead.
 #include "HomeFixture.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override { LaunchHome(); } // offline: the controller is there, nothing merged
 };
 
-TEST_F(Merge, ANonZeroServerNumberWinsAndAnythingElseKeepsTheLocalValue) {
+TEST_F(Merge, APositiveServerNumberWinsAndAnythingElseKeepsTheLocalValue) {
     struct Case {
         const char* key;
         std::optional<int> local;
@@ -31,7 +32,7 @@ TEST_F(Merge, ANonZeroServerNumberWinsAndAnythingElseKeepsTheLocalValue) {
         {PrefKeys::SavedLevel, 0, "junk", 1},
         {PrefKeys::SavedLevel, 9, "3", 3}, // lower, still taken
         {PrefKeys::TotalCoins, 500, "200", 200},
-        {PrefKeys::TotalCoins, 500, "-5", -5},
+        {PrefKeys::TotalCoins, 500, "-5", 500}, // no upload could carry it back
         {PrefKeys::TotalCoins, 500, "lots", 500},
         {PrefKeys::TotalCoins, 500, "", 500},
         {PrefKeys::TotalCoins, 500, "12.5", 500},
@@ -39,7 +40,7 @@ TEST_F(Merge, ANonZeroServerNumberWinsAndAnythingElseKeepsTheLocalValue) {
         {PrefKeys::TotalCoins, 500, "+7", 7},
         {PrefKeys::TotalCoins, 500, "2147483647", 2147483647},
         {PrefKeys::TotalCoins, 500, "2147483648", 500},
-        {PrefKeys::TotalCoins, 500, "-2147483648", -2147483647 - 1},
+        {PrefKeys::TotalCoins, 500, "-2147483648", 500},
         {PrefKeys::TotalCoins, 500, "-2147483649", 500},
         {PrefKeys::TotalCoins, std::nullopt, "0", 0}, // only the level has a floor
         {PrefKeys::CarPurchaseData, 2, "6", 6},       // replaced, not combined
@@ -77,7 +78,9 @@ TEST_F(Merge, AReplyFillsEachKeyFromItsFieldAndStoresTheTextsAsTheyCome) {
 
     eng::Preferences saved = Saved();
     EXPECT_EQ(saved.GetString(PrefKeys::UserEmail, "?"), "a@b.c");
-    EXPECT_EQ(saved.GetString(PrefKeys::UnlimitedLife, "?"), "");  // absent on the server: emptied
+    // Absent on the server: emptied, then sent as "0" by the upload of the merged progress.
+    EXPECT_EQ(backend.LastForm("/save/user/data").at(7).second, "0");
+    EXPECT_EQ(saved.GetString(PrefKeys::UnlimitedLife, "?"), "0");
     EXPECT_EQ(saved.GetString(PrefKeys::CurrentVersion, "?"), ""); // no version in the reply
     EXPECT_EQ(saved.GetInt(PrefKeys::SavedLevel, 0), 9);
     EXPECT_EQ(saved.GetInt(PrefKeys::TotalCoins, 0), 200);
@@ -91,7 +94,17 @@ TEST_F(Merge, AReplyFillsEachKeyFromItsFieldAndStoresTheTextsAsTheyCome) {
     EXPECT_TRUE(holder().isUserLoggedIn);
 }
 
-TEST_F(Merge, ProgressTheServerHasNotAcknowledgedIsKeptAndUploadedRightAfter) {
+/// The record as the store holds it; a field without a usable key reads as -1.
+SyncedProgress RecordIn(const eng::Preferences& prefs) {
+    SyncedProgress p;
+    for (const SyncedProgress::IntField& f : SyncedProgress::IntFields()) {
+        p.*f.value = SyncedProgress::Recorded(prefs, f).value_or(-1);
+    }
+    p.unlimitedLife = SyncedProgress::RecordedUnlimitedLife(prefs).value_or("(none)");
+    return p;
+}
+
+TEST_F(Merge, EachFieldTheServerHasNotAcknowledgedIsKeptAndUploadedRightAfter) {
     // The server's copy moved on (an operator's grant) since it acknowledged level 3 with 21 coins.
     FakeBackend backend;
     backend.Answer("/user/create/guest",
@@ -106,32 +119,64 @@ TEST_F(Merge, ProgressTheServerHasNotAcknowledgedIsKeptAndUploadedRightAfter) {
     struct Case {
         const char* name;
         std::function<void(eng::Preferences&)> change; ///< what happened to the store meanwhile
-        bool acknowledgedCopy;                         ///< the store holds the whole copy
-        bool kept;                                     ///< local values kept and uploaded
+        bool acknowledgedCopy;                         ///< the store holds the whole record
+        SyncedProgress expected;
+        bool uploaded;
     };
     const Case cases[] = {
-        {"unchanged since the server saw it", [](eng::Preferences&) {}, true, false},
-        {"levels and a car won offline",
+        {"unchanged since the server saw it",
+         [](eng::Preferences&) {},
+         true,
+         {.level = 7, .coins = 900},
+         false},
+        {"a level and a car won offline",
          [](eng::Preferences& p) {
              p.SetInt(PrefKeys::SavedLevel, 5);
              p.SetInt(PrefKeys::CarPurchaseData, 2);
          },
-         true, true},
+         true,
+         {.level = 5, .coins = 900, .carData = 2},
+         true},
         {"only the unlimited-life flag of a daily claim",
-         [](eng::Preferences& p) { p.SetString(PrefKeys::UnlimitedLife, "1"); }, true, true},
-        {"a store from before the copy existed",
-         [](eng::Preferences& p) { p.SetInt(PrefKeys::SavedLevel, 5); }, false, false},
-        {"a copy without its level",
+         [](eng::Preferences& p) { p.SetString(PrefKeys::UnlimitedLife, "1"); },
+         true,
+         {.level = 7, .coins = 900, .unlimitedLife = "1"},
+         true},
+        {"a store from before the record existed",
+         [](eng::Preferences& p) { p.SetInt(PrefKeys::SavedLevel, 5); },
+         false,
+         {.level = 7, .coins = 900},
+         false},
+        {"a record without its level",
          [](eng::Preferences& p) {
              p.SetInt(PrefKeys::SavedLevel, 5);
-             for (const char* key : {PrefKeys::SyncedTotalCoins, PrefKeys::SyncedShuffleTokens,
-                                     PrefKeys::SyncedSlowdownTokens, PrefKeys::SyncedLife,
-                                     PrefKeys::SyncedCarPurchaseData, PrefKeys::SyncedWorldPurchaseData}) {
+             p.SetInt(PrefKeys::SyncedTotalCoins, 21);
+             for (const char* key :
+                  {PrefKeys::SyncedShuffleTokens, PrefKeys::SyncedSlowdownTokens, PrefKeys::SyncedLife,
+                   PrefKeys::SyncedCarPurchaseData, PrefKeys::SyncedWorldPurchaseData}) {
                  p.SetInt(key, 0);
              }
              p.SetString(PrefKeys::SyncedUnlimitedLife, "0");
          },
-         false, false},
+         false,
+         {.level = 7, .coins = 900},
+         false},
+        {"a record whose level holds text",
+         [](eng::Preferences& p) {
+             p.SetInt(PrefKeys::SavedLevel, 5);
+             p.SetString(PrefKeys::SyncedSavedLevel, "3");
+         },
+         true,
+         {.level = 7, .coins = 900},
+         false},
+        {"a lives count no upload may carry, left by an older game",
+         [](eng::Preferences& p) {
+             p.SetInt(PrefKeys::Life, -1);
+             p.SetInt(PrefKeys::SyncedLife, -1);
+         },
+         true,
+         {.level = 7, .coins = 900},
+         false},
     };
     int uploads = 0;
     for (const Case& c : cases) {
@@ -143,27 +188,23 @@ TEST_F(Merge, ProgressTheServerHasNotAcknowledgedIsKeptAndUploadedRightAfter) {
             acknowledged.StoreAcknowledged(prefs());
         }
         c.change(prefs());
-        const SyncedProgress before = SyncedProgress::ReadLocal(prefs());
 
         tw.engine().Spawn(home().UserAutoRegisterAsync());
         ASSERT_TRUE(StepUntilIdle());
-        const SyncedProgress after = SyncedProgress::ReadLocal(Saved());
-        if (c.kept) {
-            EXPECT_EQ(after, before);
+        EXPECT_EQ(SyncedProgress::ReadLocal(Saved()), c.expected);
+        if (c.uploaded) {
             ASSERT_EQ(backend.Count("/save/user/data"), ++uploads);
             const FakeBackend::Form form = backend.LastForm("/save/user/data");
-            EXPECT_EQ(form[2].second, std::to_string(before.level));
-            EXPECT_EQ(form[7].second, before.unlimitedLife);
+            EXPECT_EQ(form[2].second, std::to_string(c.expected.level));
+            EXPECT_EQ(form[7].second, c.expected.unlimitedLife);
+            EXPECT_EQ(RecordIn(Saved()), c.expected) << "the upload's acknowledgement";
         } else {
-            EXPECT_EQ(after.level, 7);
-            EXPECT_EQ(after.coins, 900);
-            EXPECT_EQ(after.unlimitedLife, "0");
             EXPECT_EQ(backend.Count("/save/user/data"), uploads) << "nothing to send";
+            // What the reply said the server holds is what the next launch compares against.
+            EXPECT_EQ(RecordIn(Saved()), (SyncedProgress{.level = 7, .coins = 900}));
         }
-        // What the server holds now is the copy that the next launch compares against.
-        EXPECT_EQ(SyncedProgress::ReadAcknowledged(Saved()), after);
-        EXPECT_EQ(home().levelText->text, "Level " + std::to_string(after.level));
-        EXPECT_EQ(home().totalCoinText->text, std::to_string(after.coins));
+        EXPECT_EQ(home().levelText->text, "Level " + std::to_string(c.expected.level));
+        EXPECT_EQ(home().totalCoinText->text, std::to_string(c.expected.coins));
     }
 }
 
