@@ -41,7 +41,8 @@ public:
     using GameFlowFixture::tw;
 
     void MarkTodayClaimed() {
-        prefs().SetString(PrefKeys::LastClaimDate, PackedLocalDate::PackText(LocalClock::TicksOf(2026, 5, 14)));
+        prefs().SetString(PrefKeys::LastClaimDate,
+                          PackedLocalDate::PackText(LocalClock::TicksOf(2026, 5, 14)));
     }
     void OpenShop() {
         PressOn("HomeCanvas/ShopButton");
@@ -91,8 +92,7 @@ const ActionCase kCases[] = {
          }
          return std::nullopt;
      }},
-    {"daily claim",
-     [](WholeAction& t) { t.Launch(); },
+    {"daily claim", [](WholeAction& t) { t.Launch(); },
      [](WholeAction& t) {
          DayUI& today = *DailyRewardSystem::instance->InstantiatedDays().at(0)->GetComponent<DayUI>();
          t.PressOn(&today.claimButton->object());
