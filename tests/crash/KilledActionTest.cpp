@@ -152,6 +152,10 @@ struct Loop {
     bool grows = true; ///< false where the loop also undoes its actions (the cars handed back)
 };
 
+void PrintTo(const Loop& loop, std::ostream* os) {
+    *os << loop.mode;
+}
+
 class KilledAction : public ::testing::TestWithParam<Loop> {};
 
 TEST_P(KilledAction, EveryKillLeavesEachActionWholeOrNotThere) {
