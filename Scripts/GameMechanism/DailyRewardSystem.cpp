@@ -127,7 +127,10 @@ void DailyRewardSystem::SaveProgress(const RewardDay* collectedReward) {
     eng::Preferences& prefs = Prefs();
     prefs.SetInt(PrefKeys::DailyRewardDay, currentDay);
     StoreLastClaimDate();
-    prefs.Save();
+    // The grants, the row and its date reach the disk together or not at all.
+    if (!prefs.Save()) {
+        eng::Log::Error("The daily claim is not on disk yet; it stays in play and goes with the next save");
+    }
     if (HomeUIManager* home = HomeUIManager::instance.get()) {
         home->SaveUserData();
     } else {

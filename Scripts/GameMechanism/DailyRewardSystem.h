@@ -22,7 +22,8 @@ class Text;
 /// The run is the number of rows claimed since it last started (`currentDay`, stored under
 /// "DailyRewardDay") and the local midnight of the last claim or skip (`lastClaimDate`, stored packed
 /// under "LastClaimDate"). A start that finds that date two or more days back begins the run again.
-/// The popup and its cells are built only when the home scene starts on a new day.
+/// The popup and its cells are built only when the home scene starts on a new day. A claim stores its
+/// grants, its row and its date, then saves once.
 class DailyRewardSystem : public eng::Behaviour<DailyRewardSystem> {
 public:
     /// The scene Play loads in place of the home scene.

@@ -65,7 +65,7 @@ void DailyRewardSystem::GiveReward(const RewardDay& rewardDay) {
             break;
         }
     }
-    prefs.Save();
+    // Saved with the row and its date by the claim, in one save.
     eng::Log::Info("Day " + std::to_string(rewardDay.day) + ": Rewards granted");
 }
 

@@ -97,9 +97,10 @@ void WinStreakRewardSystem::GiveReward(const std::string& reward) {
     eng::Log::Info("Win Streak Reward Granted: " + reward);
 }
 
+// The rewards write their grants only; RegisterWin saves them with the new count, in one save.
+
 void WinStreakRewardSystem::Give5WinStreakReward() {
     AddCoins(20);
-    Prefs().Save();
     ShowPopup("20 Coins Added", rewardIcon, 0);
 }
 
@@ -107,7 +108,6 @@ void WinStreakRewardSystem::Give10WinStreakReward() {
     AddCoins(50);
     AddShuffleToken(1);
     AddSlowdownToken(1);
-    Prefs().Save();
     ShowPopup("50 Coins, 1 Shuffle & 1 Slow Down Token Added", rewardIcon, 0);
 }
 
@@ -123,12 +123,10 @@ void WinStreakRewardSystem::Give20WinStreakReward() {
         }
     }
     if (!unlocked) {
-        // Saved by the streak save just below.
         AddCoins(1000);
         ShowPopup("1000 Coins Added", rewardIcon, 0);
     }
     currentWinStreak = 0;
-    SaveProgress();
 }
 
 void WinStreakRewardSystem::AddCoins(int amount) {
@@ -153,13 +151,14 @@ void WinStreakRewardSystem::UnlockCar(int carNumber) {
     const auto mask = static_cast<std::uint32_t>(prefs.GetInt(PrefKeys::CarPurchaseData, 0));
     const std::uint32_t bit = 1u << (static_cast<unsigned>(carNumber) % 32u);
     prefs.SetInt(PrefKeys::CarPurchaseData, static_cast<std::int32_t>(mask | bit));
-    prefs.Save();
 }
 
 void WinStreakRewardSystem::SaveProgress() {
     eng::Preferences& prefs = Prefs();
     prefs.SetInt(PrefKeys::WinStreak, currentWinStreak);
-    prefs.Save();
+    if (!prefs.Save()) {
+        eng::Log::Error("The win streak is not on disk yet; it stays in play and goes with the next save");
+    }
 }
 
 void WinStreakRewardSystem::ShowPopup(const std::string& message, const std::vector<eng::SpritePtr>& list,

@@ -14,7 +14,8 @@ class Text;
 } // namespace eng
 
 /// The game scene's win-streak counter, told of every win and every retried loss by the level
-/// controller. The count lives under "WinStreak"; after the 20-win reward it starts again from 0.
+/// controller. The count lives under "WinStreak"; after the 20-win reward it starts again from 0. A
+/// reward's grant and the count it was paid for are saved together, in one save.
 class WinStreakRewardSystem : public eng::Behaviour<WinStreakRewardSystem> {
 public:
     /// The counter the level controller reaches; set on creation, never cleared.
@@ -23,7 +24,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    /// A level was won: count it, pay the reward of the new count, save.
+    /// A level was won: count it, pay the reward of the new count, save both at once.
     void RegisterWin();
     /// A failed level is being retried: use up the freeze or reset the count, save.
     void RegisterLoss();

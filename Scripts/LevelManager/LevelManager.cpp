@@ -121,8 +121,11 @@ void LevelManager::LoadProgress() {
 void LevelManager::SaveProgress() {
     eng::Preferences& prefs = Prefs();
     prefs.SetInt(PrefKeys::SavedLevel, _currentLevel);
-    prefs.SetInt(PrefKeys::TotalCoins, _totalCollectedCoins);
-    prefs.Save();
+    // The balance is never written from this controller's copy: the shop or the server merge may
+    // have changed it since. The win adds its coins to the stored balance itself.
+    if (!prefs.Save()) {
+        eng::Log::Error("The level is not on disk yet; it stays in play and goes with the next save");
+    }
 }
 
 // --- lifecycle ------------------------------------------------------------------------------------
@@ -232,7 +235,8 @@ void LevelManager::UpdateUIText() {
 // --- leaving the level ----------------------------------------------------------------------------
 
 void LevelManager::OnLevelComplete() {
-    if (!overrideLevel) {
+    // The last level is played again rather than wrapping to a level no upload may carry.
+    if (!overrideLevel && _currentLevel < StoredTotal::kMax) {
         _currentLevel += 1;
     }
     SaveProgress();
@@ -263,13 +267,21 @@ void LevelManager::ReloadLevel() {
 // --- level outcomes -------------------------------------------------------------------------------
 
 void LevelManager::AddCollectedCoinAtTheEndofLevel() {
-    // The streak first: its reward may write coins, which the balance read below must include.
-    if (WinStreakRewardSystem* streak = WinStreakRewardSystem::instance.get()) {
-        streak->RegisterWin();
+    eng::Preferences& prefs = Prefs();
+    {
+        // The streak, its reward and the level's coins are one result: one save for all of them.
+        eng::Preferences::Action result(prefs);
+        // The streak first: its reward may write coins, which the balance read below must include.
+        if (WinStreakRewardSystem* streak = WinStreakRewardSystem::instance.get()) {
+            streak->RegisterWin();
+        }
+        StoredTotal::Add(prefs, PrefKeys::TotalCoins, _currentLevelCoins);
+        _totalCollectedCoins = prefs.GetInt(PrefKeys::TotalCoins, 0);
+        SaveProgress();
+        if (!result.Commit()) {
+            eng::Log::Error("The won level is not on disk yet; it stays in play and goes with the next save");
+        }
     }
-    _totalCollectedCoins =
-        StoredTotal::SaturatingAdd(Prefs().GetInt(PrefKeys::TotalCoins, 0), _currentLevelCoins);
-    SaveProgress();
     UpdateUIText();
 }
 
@@ -324,7 +336,8 @@ void LevelManager::CarController() {
         }
         return;
     }
-    prefs.SetInt(PrefKeys::SlowdownTokens, tokens - costOfCarSpeedControll);
+    prefs.SetInt(PrefKeys::SlowdownTokens,
+                 StoredTotal::SaturatingAdd(tokens, -std::int64_t{costOfCarSpeedControll}));
     prefs.Save();
     LoadProgress();
     OnCarControllerClicked();

@@ -75,7 +75,7 @@ public:
 
     /// Reloads the level and the three totals from the store, then refreshes the HUD.
     void LoadProgress();
-    /// Writes the level and the coin balance and saves the store.
+    /// Writes the level and saves the store. The coin balance is left as the store holds it.
     void SaveProgress();
 
     int TotalCollectedCoins() const { return _totalCollectedCoins; }
@@ -89,7 +89,8 @@ public:
 
     void OnSceneLoaded(const eng::Scene& scene, eng::LoadMode mode);
 
-    /// Next level: raise the level (outside test mode), save and reload the game scene.
+    /// Next level: raise the level (outside test mode; the last level, 2147483647, stays), save and
+    /// reload the game scene.
     void OnLevelComplete();
     /// Retry: the win streak hears of the loss, then the game scene reloads at the same level.
     void OnLevelFailed();
@@ -98,7 +99,7 @@ public:
 
     // --- level outcomes and in-game buttons -------------------------------------------------------
     /// Win bookkeeping: the win streak hears of the win first (its reward may add coins), then this
-    /// level's coins join the stored balance and the progress is saved.
+    /// level's coins join the balance the store holds now; all of it is saved in one save.
     void AddCollectedCoinAtTheEndofLevel();
     /// Hides the board root, with the car and every routine on it, and the tray.
     void GameEndPopUp();

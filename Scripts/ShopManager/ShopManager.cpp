@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -46,10 +47,19 @@ void Show(const eng::Ref<eng::Object>& o, bool on) {
     }
 }
 
-void AddToStored(const char* key, int amount) {
-    eng::Preferences& prefs = Store();
-    StoredTotal::Add(prefs, key, amount);
-    prefs.Save();
+/// Saves a purchase whose payment, item and bits are all in the store now: one save for all of it,
+/// so that a crash or a failed save leaves the disk with the whole purchase or none of it.
+void SavePurchase(const char* what) {
+    if (!Store().Save()) {
+        eng::Log::Error(std::string("The ") + what +
+                        " purchase is not on disk yet; it stays in play and goes with the next save");
+    }
+}
+
+/// A pack that would add nothing to a total already at its limit is not sold.
+bool PackAddsTokens(const char* key, int amount) {
+    const std::int32_t tokens = Store().GetInt(key, 0);
+    return StoredTotal::SaturatingAdd(tokens, amount) != tokens;
 }
 
 /// Hides the sale card of every owned item of numbers 1.. in `cards`; true when all are owned.
@@ -82,7 +92,8 @@ void ShopManager::OnStart() {
 }
 
 void ShopManager::BringTextKeysIntoStep() {
-    // A reward or the server merge may have set a bit since the cards last refreshed.
+    // A reward or the server merge may have set a bit since the cards last refreshed. Saved on its
+    // own, before any payment is written: the purchase after it saves once more, whole.
     if (Ownership::CopyBitsToTextKeys()) {
         Store().Save();
         UpdateUI();
@@ -92,17 +103,25 @@ void ShopManager::BringTextKeysIntoStep() {
 // --- button actions -------------------------------------------------------------------------------
 
 void ShopManager::PurchaseTokePack(const std::string& tokenType) {
-    if (tokenType == kShuffle) {
-        if (CheckBalance(shuffleTokenPackPrice)) {
-            AddShuffleToken(kTokensPerPack);
-            ShowTokenPopup(kShuffleIcon);
-        }
-    } else if (tokenType == kSlowdown) {
-        if (CheckBalance(slowdownTokenPackPrice)) {
-            AddSlowdownToken(kTokensPerPack);
-            ShowTokenPopup(kSlowdownIcon);
-        }
+    const bool shuffle = tokenType == kShuffle;
+    if (!shuffle && tokenType != kSlowdown) {
+        return;
     }
+    const char* key = shuffle ? PrefKeys::ShuffleTokens : PrefKeys::SlowdownTokens;
+    if (!PackAddsTokens(key, kTokensPerPack)) {
+        eng::Log::Info(tokenType + " tokens are at their limit: the pack is not sold");
+        return;
+    }
+    if (!CheckBalance(shuffle ? shuffleTokenPackPrice : slowdownTokenPackPrice)) {
+        return;
+    }
+    if (shuffle) {
+        AddShuffleToken(kTokensPerPack);
+    } else {
+        AddSlowdownToken(kTokensPerPack);
+    }
+    SavePurchase("token pack");
+    ShowTokenPopup(shuffle ? kShuffleIcon : kSlowdownIcon);
 }
 
 void ShopManager::PurchaseCar(const std::string& carName) {
@@ -120,6 +139,7 @@ void ShopManager::PurchaseCar(const std::string& carName) {
     }
     AddCar(carName);
     SaveCarPurchaseData(number);
+    SavePurchase("car");
     ShowCarPopup(number - 1);
 }
 
@@ -138,6 +158,7 @@ void ShopManager::PurchaseWorld(const std::string& worldName) {
     }
     AddWorld(worldName);
     SaveWorldPurchaseData(number);
+    SavePurchase("world");
     ShowEnvironmentPopup(number - 1);
 }
 
@@ -195,9 +216,9 @@ bool ShopManager::CheckBalance(int price) {
         }
         return false;
     }
-    currentCoinBalance = balance - price;
+    // Saved with the item it pays for, by the purchase.
+    currentCoinBalance = StoredTotal::SaturatingAdd(balance, -std::int64_t{price});
     prefs.SetInt(PrefKeys::TotalCoins, currentCoinBalance);
-    prefs.Save();
     UpdateUI();
     // Only the home scene has the calendar; over the game scene there is no label to refresh.
     if (DailyRewardSystem* calendar = DailyRewardSystem::instance.get()) {
@@ -207,11 +228,11 @@ bool ShopManager::CheckBalance(int price) {
 }
 
 void ShopManager::AddShuffleToken(int amount) {
-    AddToStored(PrefKeys::ShuffleTokens, amount);
+    StoredTotal::Add(Store(), PrefKeys::ShuffleTokens, amount);
 }
 
 void ShopManager::AddSlowdownToken(int amount) {
-    AddToStored(PrefKeys::SlowdownTokens, amount);
+    StoredTotal::Add(Store(), PrefKeys::SlowdownTokens, amount);
 }
 
 void ShopManager::ShowTokenPopup(int i) {
@@ -233,13 +254,11 @@ bool ShopManager::CheckIfAlreadyPurchasedCar(const std::string& carName) const {
 
 void ShopManager::AddCar(const std::string& carName) {
     Ownership::MarkOwned(carName);
-    Store().Save();
     UpdateUI();
 }
 
 void ShopManager::SaveCarPurchaseData(int carNumber) {
     Ownership::SetBit(PrefKeys::CarPurchaseData, carNumber);
-    Store().Save();
 }
 
 void ShopManager::ShowCarPopup(int i) {
@@ -252,13 +271,11 @@ bool ShopManager::CheckIfAlreadyPurchasedWorld(const std::string& worldName) con
 
 void ShopManager::AddWorld(const std::string& worldName) {
     Ownership::MarkOwned(worldName);
-    Store().Save();
     UpdateUI();
 }
 
 void ShopManager::SaveWorldPurchaseData(int worldNumber) {
     Ownership::SetBit(PrefKeys::WorldPurchaseData, worldNumber);
-    Store().Save();
 }
 
 void ShopManager::ShowEnvironmentPopup(int i) {

@@ -21,7 +21,8 @@ class PopupController;
 /// Loaded on top of the scene in use and unloaded by its close button. Every payment reads the
 /// stored balance afresh, so a balance written meanwhile (the server merge) is never overwritten
 /// by the copy on show. An item counts as owned by its text key or its bit; the shop copies the bits
-/// into the text keys when it opens and before each item payment.
+/// into the text keys when it opens and before each item payment. A purchase writes its payment, its
+/// item and its bits, then saves once, so the disk holds all of it or none.
 class ShopManager : public eng::Behaviour<ShopManager> {
 public:
     /// Tokens in one pack, whatever the pack costs.
@@ -82,7 +83,8 @@ public:
     void OnStart() override;
 
     // --- button actions ---------------------------------------------------------------------------
-    /// "Shuffle" or "Slowdown" (exactly); any other text does nothing.
+    /// "Shuffle" or "Slowdown" (exactly); any other text does nothing, and so does a pack that would
+    /// add nothing because that token total is at its limit: nothing is charged.
     void PurchaseTokePack(const std::string& tokenType);
     /// A car name of cars 1 to 6; a name outside them, or a car already owned by its text key or
     /// its bit, does nothing.
@@ -97,7 +99,8 @@ public:
     // --- inside the shop --------------------------------------------------------------------------
     /// Balance, offer and the car grid's height.
     void UpdateUI();
-    /// Takes the price from the stored balance; false, with the warning toast, when it is too low.
+    /// Takes the price from the stored balance, unsaved (the purchase saves); false, with the warning
+    /// toast, when it is too low.
     bool CheckBalance(int price);
     void AddShuffleToken(int amount);
     void AddSlowdownToken(int amount);

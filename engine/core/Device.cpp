@@ -71,8 +71,23 @@ const std::string& Device::MachineId() {
     return machineId_;
 }
 
+void Device::SetStorePath(const std::filesystem::path& store) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::absolute(store, error);
+    if (!error) {
+        // Resolves what exists of it; a store not created yet keeps its remaining parts as given.
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved, error);
+        if (!error) {
+            resolved = std::move(canonical);
+        }
+    }
+    storePath_ = (error ? store : resolved).lexically_normal().string();
+}
+
 std::string Device::UniqueId() {
-    return Sha256::ToHex(Sha256::Hmac(appKey_, MachineId()));
+    // Newlines cannot occur in a machine id or a uid, so the three parts cannot run into each other.
+    const std::string player = MachineId() + "\n" + std::to_string(::getuid()) + "\n" + storePath_;
+    return Sha256::ToHex(Sha256::Hmac(appKey_, player));
 }
 
 std::string Device::Name() const {

@@ -26,7 +26,13 @@ public:
     /// that it stored.
     void SetFallbackId(std::function<std::string()> fallback);
 
-    /// Lower-case hex HMAC-SHA256 of the machine id under the app key; never the machine id itself.
+    /// The preferences store this run plays on. Each store is a player of its own, so it is part of
+    /// the id; the path is made absolute and its links resolved, so one store has one id.
+    void SetStorePath(const std::filesystem::path& store);
+
+    /// Lower-case hex HMAC-SHA256, under the app key, of the machine id, the user account (uid) and
+    /// the store's path: another account or another store on the same machine gets another id, one
+    /// store on one account keeps its id across launches. Never the machine id itself.
     std::string UniqueId();
     /// The host name.
     std::string Name() const;
@@ -58,6 +64,7 @@ private:
     std::vector<std::filesystem::path> machineIdFiles_;      ///< where the machine id is looked for
     std::function<std::string()> fallback_;                  ///< id source when no file has one
     std::string machineId_;                                  ///< resolved once, then reused
+    std::string storePath_;                                  ///< the store's resolved path, or empty
     std::string appVersion_;                                 ///< set by the application
     std::function<void()> vibrateHandler_;                   ///< backend hook, may be empty
     std::function<void(const std::string&)> openUrlHandler_; ///< backend hook, may be empty

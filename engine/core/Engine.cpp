@@ -47,6 +47,8 @@ Engine::~Engine() {
 
 void Engine::OpenPreferences(const std::filesystem::path& file) {
     prefs_ = std::make_unique<Preferences>(file);
+    // The store is the player: its path is part of the id the server knows the player by.
+    device().SetStorePath(file);
 }
 
 Preferences& Engine::prefs() {
@@ -54,7 +56,7 @@ Preferences& Engine::prefs() {
         const auto file =
             std::filesystem::temp_directory_path() / ("paver-prefs-" + std::to_string(getpid()) + ".json");
         Log::Warning("No preferences store was opened; using " + file.string());
-        prefs_ = std::make_unique<Preferences>(file);
+        OpenPreferences(file);
     }
     return *prefs_;
 }

@@ -321,6 +321,14 @@ bool Preferences::Parse(const std::string& text, std::string& reason) {
         reason = "the file does not hold a JSON object";
         return false;
     }
+    // Another program's file, or a hand-made one, is not ours to read as empty and overwrite.
+    for (const auto& [name, entry] : root.items()) {
+        if (name != kIntSection && name != kTextSection && name != kRawIntSection &&
+            name != kRawTextSection) {
+            reason = "its top level holds \"" + name + "\", which is not a section of the store";
+            return false;
+        }
+    }
 
     auto section = [&](const char* name) -> const json* {
         const auto it = root.find(name);
@@ -426,7 +434,38 @@ std::string Preferences::Serialize() const {
     return root.dump(2) + "\n";
 }
 
+Preferences::Action::Action(Preferences& prefs) : prefs_(prefs) {
+    ++prefs_.openActions_;
+}
+
+Preferences::Action::~Action() {
+    if (open_) {
+        Commit();
+    }
+}
+
+bool Preferences::Action::Commit() {
+    if (!open_) {
+        return true;
+    }
+    open_ = false;
+    if (--prefs_.openActions_ > 0 || !prefs_.saveDue_) {
+        return true;
+    }
+    prefs_.saveDue_ = false;
+    return prefs_.Save();
+}
+
+void Preferences::FailSaveAfter(int saves, int error) {
+    savesBeforeFailure_ = saves;
+    injectedError_ = error;
+}
+
 bool Preferences::Save() {
+    if (openActions_ > 0) {
+        saveDue_ = true;
+        return true;
+    }
     // Resolved at every save: a link keeps pointing at the file it names, and what is there now
     // decides whether it may be replaced.
     const Target target = Resolve(path_);
@@ -460,7 +499,14 @@ bool Preferences::Save() {
         ::close(fd);
         return fail("cannot open " + temporary.string() + " (" + why + ")");
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool injected = savesBeforeFailure_ == 0;
+    if (savesBeforeFailure_ >= 0) {
+        --savesBeforeFailure_;
+    }
+    if (injected) {
+        errno = injectedError_;
+    }
+    const bool written = !injected && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool flushed = written && std::fflush(file) == 0;
     const bool synced = flushed && ::fsync(::fileno(file)) == 0;
     std::string why = synced ? "" : ErrnoText();

@@ -16,14 +16,36 @@ namespace eng {
 ///
 /// Writes live in memory until Save(), which replaces the file atomically and durably; a process
 /// that dies before saving loses them, and nothing is saved on destruction. A store file that cannot
-/// be read is moved aside with an error in the log, and the store starts empty: a bad file never
-/// stops the game from starting.
+/// be read, or that holds anything but the store's own sections, is moved aside with an error in the
+/// log, and the store starts empty: a bad file never stops the game from starting.
+///
+/// A player action that writes several keys opens an Action, so that its writes reach the disk in one
+/// save: all of them or, after a crash or a failed save, none. A failed save keeps the writes in
+/// memory, whole, and the next save that succeeds stores them.
 ///
 /// The store is a regular file or a symbolic link to one; a link is read and saved through to its
 /// target and stays a link. Anything else at the path (a folder, a FIFO, a device) is never read,
 /// moved or replaced: the store then starts empty and every save fails.
 class Preferences {
 public:
+    /// One player action's writes, saved once. While an action is open, Save() only notes that a save
+    /// is due; the outermost action makes that save at Commit(), or at its end when nobody committed
+    /// it. Actions may nest: an inner one joins the outer one's save.
+    class Action {
+    public:
+        explicit Action(Preferences& prefs);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+        /// Ends the action. The outermost one saves when a save is due and returns whether it
+        /// succeeded; an inner one, or one that nothing asked to save, returns true.
+        bool Commit();
+
+    private:
+        Preferences& prefs_;
+        bool open_ = true;
+    };
+
     /// Loads the store kept at path. A missing file is an empty store. Temporary files that an
     /// interrupted save left beside the store (or beside its link's target) are removed.
     explicit Preferences(std::filesystem::path path);
@@ -43,9 +65,14 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     /// Writes a temporary file beside the store (beside a link's target), syncs it, renames it over
-    /// the store and syncs the folder. Returns false, with an error in the log, when any step fails
-    /// or the path holds no usable store; the old file then stays.
+    /// the store and syncs the folder. Returns false, with an error in the log naming the step and
+    /// the system's reason, when any step fails or the path holds no usable store; the old file then
+    /// stays. Inside an Action it saves nothing and returns true: the action saves at its end.
     bool Save();
+
+    /// Test hook: after `saves` more saves succeed, the next one fails at its write with `error` (an
+    /// errno value such as ENOSPC), as a full disk would. Once only; a negative count clears it.
+    void FailSaveAfter(int saves, int error);
 
     const std::filesystem::path& Path() const { return path_; }
     /// Where an unreadable store file was moved at load; empty when nothing was moved.
@@ -72,6 +99,10 @@ private:
     std::filesystem::path path_;                       ///< the store file
     std::filesystem::path movedAside_;                 ///< set when a bad file was moved away
     std::map<std::string, Value, std::less<>> values_; ///< every key in memory, saved or not
+    int openActions_ = 0;                              ///< Actions open now, nested
+    bool saveDue_ = false;                             ///< Save() was called inside the open Actions
+    int savesBeforeFailure_ = -1;                      ///< FailSaveAfter's count; -1 when none is set
+    int injectedError_ = 0;                            ///< the errno the injected failure reports
 };
 
 } // namespace eng

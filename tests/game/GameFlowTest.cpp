@@ -213,6 +213,37 @@ TEST_F(GameFlow, TheShopOpenedFromALevelClosesOverAPlayableLevel) {
     EXPECT_EQ(Saved().GetInt(PrefKeys::TotalCoins, -1), 75 + level().CollectedCoinsThisLevel());
 }
 
+TEST_F(GameFlow, ACarBoughtFromTheShopWhileTheLevelIsWonUnderItStaysPaidForAfterNext) {
+    prefs().SetInt(PrefKeys::TotalCoins, 452);
+    prefs().SetInt(PrefKeys::TutorialCompleted, 1);
+    Launch();
+    ClaimTheDailyReward();
+    Play();
+
+    // The whole road is laid; the shop opens while the car still drives it, and the win lands
+    // under the shop.
+    const std::vector<IVec2> route = player.PlanRoute();
+    for (std::size_t i = 1; i + 1 < route.size(); ++i) {
+        ASSERT_TRUE(player.Lay(route[i], ScriptedPlayer::SidesOnRoute(route, i))) << "tile " << i;
+    }
+    OpenShopFrom("ShopButton");
+    ASSERT_FALSE(level().winPopup->activeInHierarchy()) << "the shop opened before the win";
+    ASSERT_TRUE(tw.StepUntil([&] { return level().winPopup->activeInHierarchy(); }, 60 * 120));
+    const int won = Saved().GetInt(PrefKeys::TotalCoins, -1);
+    ASSERT_EQ(won, 502 + level().CollectedCoinsThisLevel());
+
+    ShopManager::instance->PurchaseCar("MegaWheels"); // as its buy button would
+    DismissPurchase();
+    CloseShop();
+    NextLevel();
+
+    const Preferences disk = Saved();
+    EXPECT_EQ(disk.GetInt(PrefKeys::SavedLevel, -1), 2);
+    EXPECT_EQ(disk.GetInt(PrefKeys::TotalCoins, -1), won - 300) << "Next took the car's price back";
+    EXPECT_EQ(disk.GetInt(PrefKeys::CarPurchaseData, 0), 1 << 6);
+    EXPECT_EQ(TextOf("TotalCoinCounter"), std::to_string(won - 300));
+}
+
 TEST_F(GameFlow, TheHomeScreensSettingsButtonOpensAPanelThatCloses) {
     prefs().SetInt(PrefKeys::Music, 1);
     Launch();

@@ -138,7 +138,7 @@ TEST_F(Progress, TestModeNeitherReadsNorLosesTheStoredLevel) {
     EXPECT_EQ(prefs().GetInt(PrefKeys::SavedLevel, 0), 1) << "the untouched level in memory is written";
 }
 
-TEST_F(Progress, SaveWritesTheLevelAndTheCoinsAndMakesThemDurable) {
+TEST_F(Progress, SaveWritesTheLevelAndLeavesTheStoredCoinsAsTheyAre) {
     prefs().SetInt(PrefKeys::SavedLevel, 12);
     prefs().SetInt(PrefKeys::TotalCoins, 70);
     prefs().SetInt(PrefKeys::ShuffleTokens, 3);
@@ -150,7 +150,7 @@ TEST_F(Progress, SaveWritesTheLevelAndTheCoinsAndMakesThemDurable) {
 
     const Preferences reread(prefs().Path());
     EXPECT_EQ(reread.GetInt(PrefKeys::SavedLevel, 0), 12);
-    EXPECT_EQ(reread.GetInt(PrefKeys::TotalCoins, 0), 70) << "the copy in memory is written, not re-read";
+    EXPECT_EQ(reread.GetInt(PrefKeys::TotalCoins, 0), 5) << "the copy in memory never overwrites the store";
     EXPECT_EQ(reread.GetInt(PrefKeys::ShuffleTokens, 0), 8) << "tokens are never written here";
 }
 

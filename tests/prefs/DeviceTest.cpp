@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 using eng::Device;
 using eng::Sha256;
@@ -26,8 +27,9 @@ protected:
     TempFolder folder;
 };
 
+/// The id of a device with no store set: the machine id and this account's uid, keyed.
 std::string Expected(const std::string& appKey, const std::string& machineId) {
-    return Sha256::ToHex(Sha256::Hmac(appKey, machineId));
+    return Sha256::ToHex(Sha256::Hmac(appKey, machineId + "\n" + std::to_string(::getuid()) + "\n"));
 }
 
 } // namespace
@@ -46,6 +48,34 @@ TEST_F(DeviceTest, UniqueIdIsTheKeyedHashOfTheMachineIdNeverTheIdItself) {
 
     device.SetAppKey("another-app");
     EXPECT_NE(device.UniqueId(), id) << "another app on the same machine sees another id";
+}
+
+TEST_F(DeviceTest, EachStoreIsAPlayerOfItsOwnAndKeepsItsIdAcrossLaunches) {
+    const auto machineId = MachineIdFile("machine-id", "4f1c2e8a9b7d4c3e8f6a5b4c3d2e1f00\n");
+    auto idFor = [&](const std::filesystem::path& store) {
+        Device device; // a fresh one per call, as each launch makes
+        device.SetAppKey("paver");
+        device.SetMachineIdFiles({machineId});
+        device.SetStorePath(store);
+        return device.UniqueId();
+    };
+    std::filesystem::create_directories(folder / "a");
+    std::filesystem::create_directories(folder / "b");
+    TempFolder::Write(folder / "a" / "prefs.json", "{}");
+    std::filesystem::create_symlink(folder / "a" / "prefs.json", folder / "b" / "link.json");
+
+    const std::string first = idFor(folder / "a" / "prefs.json");
+    EXPECT_EQ(idFor(folder / "a" / "prefs.json"), first) << "the same store at the next launch";
+    EXPECT_EQ(idFor(folder / "b" / ".." / "a" / "prefs.json"), first) << "the same file, spelt otherwise";
+    EXPECT_EQ(idFor(folder / "b" / "link.json"), first) << "a link to the store";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    EXPECT_EQ(idFor("a/prefs.json"), first) << "a relative path";
+    std::filesystem::current_path(cwd);
+
+    EXPECT_NE(idFor(folder / "b" / "prefs.json"), first) << "another store on the same machine";
+    EXPECT_NE(idFor(folder / "a" / "other.json"), first) << "another store not created yet";
+    EXPECT_NE(idFor({}), first);
 }
 
 TEST_F(DeviceTest, MachineIdSourcesAreTriedInOrder) {

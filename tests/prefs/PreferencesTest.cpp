@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
@@ -154,6 +156,46 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndDoesNotCrash) {
     EXPECT_EQ(prefs.GetInt("Music", 0), 1) << "the values stay in memory";
 }
 
+TEST_F(PreferencesTest, AnActionsWritesReachTheDiskInItsOneSaveAndAFailedSaveLosesNone) {
+    Preferences prefs(StorePath());
+    prefs.SetInt("TotalCoins", 100);
+    ASSERT_TRUE(prefs.Save());
+    {
+        Preferences::Action purchase(prefs);
+        prefs.SetInt("TotalCoins", 0);
+        EXPECT_TRUE(prefs.Save()) << "inside an action a save only falls due";
+        {
+            Preferences::Action inner(prefs);
+            prefs.SetString("TinyTurbo", "1");
+            prefs.Save();
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(Preferences(StorePath()).GetInt("TotalCoins", -1), 100) << "nothing on disk mid-action";
+        EXPECT_TRUE(purchase.Commit());
+    }
+    Preferences disk(StorePath());
+    EXPECT_EQ(disk.GetInt("TotalCoins", -1), 0);
+    EXPECT_EQ(disk.GetString("TinyTurbo", ""), "1");
+
+    // A full disk at the action's save: the old file stays, the writes stay whole in memory, and the
+    // next save stores them all.
+    prefs.FailSaveAfter(0, ENOSPC);
+    LogCapture log;
+    {
+        Preferences::Action claim(prefs);
+        prefs.SetInt("TotalCoins", 50);
+        prefs.SetInt("DailyRewardDay", 1);
+        prefs.Save();
+        EXPECT_FALSE(claim.Commit());
+    }
+    EXPECT_TRUE(log.Contains(std::strerror(ENOSPC))) << "the failure is logged with its reason";
+    EXPECT_EQ(Preferences(StorePath()).GetInt("TotalCoins", -1), 0);
+    EXPECT_FALSE(Preferences(StorePath()).HasKey("DailyRewardDay"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(StorePath()).GetInt("TotalCoins", -1), 50);
+    EXPECT_EQ(Preferences(StorePath()).GetInt("DailyRewardDay", -1), 1);
+}
+
 TEST_F(PreferencesTest, UnsavedWritesAreNotWrittenOnDestruction) {
     {
         Preferences prefs(StorePath());
@@ -237,6 +279,9 @@ TEST_F(PreferencesTest, AnUnreadableStoreIsMovedAsideLoggedAndDefaultsUsed) {
         {"integer not whole", R"({"int": {"SavedLevel": 2.5}, "text": {}})"},
         {"text not a string", R"({"int": {}, "text": {"UserEmail": 5}})"},
         {"key stored twice", R"({"int": {"SavedLevel": 3}, "text": {"SavedLevel": "3"}})"},
+        {"a flat object of keys", R"({"SavedLevel": 42, "TotalCoins": 9000})"},
+        {"the sections under other names", R"({"ints": {"SavedLevel": 42}, "texts": {"UserEmail": "a@b"}})"},
+        {"a section beside something else", R"({"int": {"SavedLevel": 4}, "text": {}, "TotalCoins": 9000})"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);

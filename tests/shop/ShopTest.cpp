@@ -257,11 +257,29 @@ TEST_F(ShopTest, TokenPacksAddFifteenWhateverTheyCost) {
     EXPECT_FALSE(shop().tokenPurchasePopup->activeSelf());
 }
 
-TEST_F(ShopTest, ATokenCountAtTheTopStaysThere) {
-    prefs().SetInt("ShuffleTokens", INT32_MAX - 5);
-    SetCoins(15);
-    shop().PurchaseTokePack("Shuffle");
-    EXPECT_EQ(prefs().GetInt("ShuffleTokens", 0), INT32_MAX);
+TEST_F(ShopTest, ATokenCountAtTheTopStaysThereAndAPackThatWouldAddNothingIsNotSold) {
+    struct Case {
+        const char* pack;
+        const char* key;
+        int tokens;
+        bool sold;
+    };
+    const Case cases[] = {
+        {"Shuffle", "ShuffleTokens", INT32_MAX - 5, true}, // the rest of the pack is lost, not wrapped
+        {"Shuffle", "ShuffleTokens", INT32_MAX, false},
+        {"Slowdown", "SlowdownTokens", INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + " at " + std::to_string(c.tokens));
+        prefs().SetInt(c.key, c.tokens);
+        SetCoins(15);
+        ASSERT_TRUE(prefs().Save());
+        shop().tokenPurchasePopup->SetActive(false);
+        shop().PurchaseTokePack(c.pack);
+        EXPECT_EQ(Saved().GetInt(c.key, 0), INT32_MAX);
+        EXPECT_EQ(Saved().GetInt("TotalCoins", -1), c.sold ? 0 : 15);
+        EXPECT_EQ(shop().tokenPurchasePopup->activeSelf(), c.sold);
+    }
 }
 
 TEST_F(ShopTest, PaymentReadsTheBalanceStoredNow) {
