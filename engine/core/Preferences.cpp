@@ -500,7 +500,7 @@ bool Preferences::Save() {
         return fail("cannot open " + temporary.string() + " (" + why + ")");
     }
     const bool injected = savesBeforeFailure_ == 0;
-    if (savesBeforeFailure_ >= 0) {
+    if (savesBeforeFailure_ > 0) {
         --savesBeforeFailure_;
     }
     if (injected) {

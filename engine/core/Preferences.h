@@ -70,8 +70,9 @@ public:
     /// stays. Inside an Action it saves nothing and returns true: the action saves at its end.
     bool Save();
 
-    /// Test hook: after `saves` more saves succeed, the next one fails at its write with `error` (an
-    /// errno value such as ENOSPC), as a full disk would. Once only; a negative count clears it.
+    /// Test hook: after `saves` more saves succeed, every later one fails at its write with `error`
+    /// (an errno value such as ENOSPC), as a disk that stays full would, until a negative count
+    /// clears it.
     void FailSaveAfter(int saves, int error);
 
     const std::filesystem::path& Path() const { return path_; }

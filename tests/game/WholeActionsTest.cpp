@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <tuple>
 
 namespace eng::testkit {
@@ -29,6 +30,9 @@ struct ActionCase {
     /// Whether the store holds all of the action (true), none of it (false), or a part (nothing).
     std::function<std::optional<bool>(WholeAction&, const Preferences&)> whole;
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
 
 class WholeAction : public GameFlowFixture,
                     public ::testing::WithParamInterface<std::tuple<ActionCase, int>> {

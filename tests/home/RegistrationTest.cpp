@@ -62,8 +62,11 @@ TEST_F(Registration, AReinstallGetsTheUploadedProgressBack) {
     ASSERT_TRUE(StepUntilIdle());
     ASSERT_TRUE(tw.log().Contains("Data saved successfully "));
 
-    // A fresh store on the same device: the registration brings the account's progress.
-    tw.engine().OpenPreferences(tw.tempDir() / "reinstalled.json");
+    // A reinstall: the store is gone and a fresh one opens at the same path on the same device, so
+    // the registration brings the account's progress.
+    const std::filesystem::path store = prefs().Path();
+    std::filesystem::remove(store);
+    tw.engine().OpenPreferences(store);
     EXPECT_EQ(prefs().GetInt(PrefKeys::SavedLevel, 0), 0);
     eng::Engine& engine = tw.engine();
     engine.Spawn(home().UserAutoRegisterAsync());

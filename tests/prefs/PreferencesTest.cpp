@@ -191,6 +191,8 @@ TEST_F(PreferencesTest, AnActionsWritesReachTheDiskInItsOneSaveAndAFailedSaveLos
     EXPECT_TRUE(log.Contains(std::strerror(ENOSPC))) << "the failure is logged with its reason";
     EXPECT_EQ(Preferences(StorePath()).GetInt("TotalCoins", -1), 0);
     EXPECT_FALSE(Preferences(StorePath()).HasKey("DailyRewardDay"));
+    EXPECT_FALSE(prefs.Save()) << "the disk is still full";
+    prefs.FailSaveAfter(-1, 0);
     ASSERT_TRUE(prefs.Save());
     EXPECT_EQ(Preferences(StorePath()).GetInt("TotalCoins", -1), 50);
     EXPECT_EQ(Preferences(StorePath()).GetInt("DailyRewardDay", -1), 1);
