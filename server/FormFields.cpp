@@ -1,6 +1,7 @@
 #include "server/FormFields.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace paver::server {
 
@@ -107,6 +108,7 @@ std::optional<std::int32_t> FormFields::ParseCount(std::string_view text) {
 
 std::optional<FormFields> FormFields::Parse(std::string_view body, std::string& error) {
     FormFields form;
+    std::unordered_set<std::string> seen;
     size_t start = 0;
     while (start <= body.size()) {
         size_t end = body.find('&', start);
@@ -130,7 +132,7 @@ std::optional<FormFields> FormFields::Parse(std::string_view body, std::string& 
             error = "Form text is not UTF-8";
             return std::nullopt;
         }
-        if (form.Find(name)) {
+        if (!seen.insert(name).second) {
             error = "Field sent twice: " + name;
             return std::nullopt;
         }
