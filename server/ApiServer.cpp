@@ -129,7 +129,11 @@ ApiServer::ApiServer(AccountStore& store, std::string gameVersion, int threads, 
 }
 
 HttpResponse ApiServer::Error(int status, std::string_view message) const {
-    return JsonReply(status, ErrorRecord(message, status, version_));
+    // The error record is the answer of last resort, so a text that is not UTF-8 is mended in it
+    // rather than failing the reply.
+    return {status,
+            ErrorRecord(message, status, version_).dump(-1, ' ', false, Json::error_handler_t::replace),
+            {}};
 }
 
 HttpResponse ApiServer::Failure(std::exception_ptr error, const std::string& path) const {
