@@ -53,7 +53,7 @@ FormFields ReadForm(const HttpRequest& request) {
 
 /// A text field; absent reads as empty unless required.
 std::string Text(const FormFields& form, std::string_view name, bool required) {
-    const std::string* value = form.Find(name);
+    std::optional<std::string_view> value = form.Find(name);
     if (!value) {
         if (required) {
             throw Refusal{400, "Missing field " + std::string(name)};
@@ -71,12 +71,12 @@ std::string Text(const FormFields& form, std::string_view name, bool required) {
             throw Refusal{400, "Field " + std::string(name) + " holds a control character"};
         }
     }
-    return *value;
+    return std::string(*value);
 }
 
 /// Progress numbers are counts and bitmasks: none is ever negative on the device.
 std::int32_t Number(const FormFields& form, std::string_view name) {
-    const std::string* value = form.Find(name);
+    std::optional<std::string_view> value = form.Find(name);
     if (!value) {
         throw Refusal{400, "Missing field " + std::string(name)};
     }
