@@ -27,8 +27,8 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 std::vector<std::unique_ptr<net::io_context>> Contexts(int threads) {
     std::vector<std::unique_ptr<net::io_context>> contexts;
     for (int i = 0; i < std::max(1, threads); ++i) {
-        // One thread runs each. The writer posts replies into them from its own thread, so they
-        // keep their locking.
+        // One thread runs each. The hint does not make the context skip its locking, which it
+        // needs: the writer posts replies into it from its own thread.
         contexts.push_back(std::make_unique<net::io_context>(1));
     }
     return contexts;
