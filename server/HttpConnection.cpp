@@ -187,6 +187,11 @@ void HttpConnection::ReadHead() {
 }
 
 void HttpConnection::OnHead(error_code ec) {
+    // A read that completed just before a stop or a deadline closed the socket: the request must
+    // not reach the handler, whose reply could no longer be sent.
+    if (closed_) {
+        return;
+    }
     if (ec == http::error::bad_version && ReadAsHttp11(buffer_)) {
         ReadHead();
         return;
@@ -231,6 +236,9 @@ void HttpConnection::ReadBody() {
 }
 
 void HttpConnection::OnBody(error_code ec) {
+    if (closed_) {
+        return;
+    }
     if (ec) {
         Refuse(ec);
         return;
