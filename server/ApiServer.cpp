@@ -53,7 +53,7 @@ FormFields ReadForm(const HttpRequest& request) {
 
 /// A text field; absent reads as empty unless required.
 std::string Text(const FormFields& form, std::string_view name, bool required) {
-    const std::string* value = form.Find(name);
+    std::optional<std::string_view> value = form.Find(name);
     if (!value) {
         if (required) {
             throw Refusal{400, "Missing field " + std::string(name)};
@@ -71,12 +71,12 @@ std::string Text(const FormFields& form, std::string_view name, bool required) {
             throw Refusal{400, "Field " + std::string(name) + " holds a control character"};
         }
     }
-    return *value;
+    return std::string(*value);
 }
 
 /// Progress numbers are counts and bitmasks: none is ever negative on the device.
 std::int32_t Number(const FormFields& form, std::string_view name) {
-    const std::string* value = form.Find(name);
+    std::optional<std::string_view> value = form.Find(name);
     if (!value) {
         throw Refusal{400, "Missing field " + std::string(name)};
     }
@@ -129,7 +129,11 @@ ApiServer::ApiServer(AccountStore& store, std::string gameVersion, int threads, 
 }
 
 HttpResponse ApiServer::Error(int status, std::string_view message) const {
-    return JsonReply(status, ErrorRecord(message, status, version_));
+    // The error record is the answer of last resort, so a text that is not UTF-8 is mended in it
+    // rather than failing the reply.
+    return {status,
+            ErrorRecord(message, status, version_).dump(-1, ' ', false, Json::error_handler_t::replace),
+            {}};
 }
 
 HttpResponse ApiServer::Failure(std::exception_ptr error, const std::string& path) const {

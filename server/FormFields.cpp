@@ -1,6 +1,8 @@
 #include "server/FormFields.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace paver::server {
 
@@ -19,9 +21,8 @@ int HexValue(char c) {
     return -1;
 }
 
+/// Appends in, decoded, to out.
 bool Decode(std::string_view in, std::string& out) {
-    out.clear();
-    out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         char c = in[i];
         if (c == '+') {
@@ -106,7 +107,21 @@ std::optional<std::int32_t> FormFields::ParseCount(std::string_view text) {
 }
 
 std::optional<FormFields> FormFields::Parse(std::string_view body, std::string& error) {
+    if (body.size() > UINT32_MAX) {
+        error = "Form too large";
+        return std::nullopt;
+    }
     FormFields form;
+    // Decoding never lengthens a text, so every name and value fits in one allocation.
+    form.text_.reserve(body.size());
+    size_t most = static_cast<size_t>(std::count(body.begin(), body.end(), '&')) + 1;
+    form.fields_.reserve(most);
+    // At most half full, so that a probe ends soon.
+    size_t slots = 2;
+    while (slots < 2 * most) {
+        slots *= 2;
+    }
+    form.index_.assign(slots, 0);
     size_t start = 0;
     while (start <= body.size()) {
         size_t end = body.find('&', start);
@@ -119,33 +134,52 @@ std::optional<FormFields> FormFields::Parse(std::string_view body, std::string& 
             continue;
         }
         size_t eq = pair.find('=');
-        std::string name;
-        std::string value;
-        if (!Decode(pair.substr(0, eq), name) ||
-            (eq != std::string_view::npos && !Decode(pair.substr(eq + 1), value))) {
+        Field field;
+        field.nameAt = static_cast<std::uint32_t>(form.text_.size());
+        bool decoded = Decode(pair.substr(0, eq), form.text_);
+        field.valueAt = static_cast<std::uint32_t>(form.text_.size());
+        decoded = decoded && (eq == std::string_view::npos || Decode(pair.substr(eq + 1), form.text_));
+        if (!decoded) {
             error = "Malformed form encoding";
             return std::nullopt;
         }
-        if (!IsUtf8(name) || !IsUtf8(value)) {
+        field.nameSize = field.valueAt - field.nameAt;
+        field.valueSize = static_cast<std::uint32_t>(form.text_.size()) - field.valueAt;
+        std::string_view name = form.Name(field);
+        if (!IsUtf8(name) || !IsUtf8(form.Value(field))) {
             error = "Form text is not UTF-8";
             return std::nullopt;
         }
-        if (form.Find(name)) {
-            error = "Field sent twice: " + name;
+        size_t slot = form.Slot(name);
+        if (form.index_[slot] != 0) {
+            error = "Field sent twice: " + std::string(name);
             return std::nullopt;
         }
-        form.fields_.emplace_back(std::move(name), std::move(value));
+        form.fields_.push_back(field);
+        form.index_[slot] = static_cast<std::uint32_t>(form.fields_.size());
     }
     return form;
 }
 
-const std::string* FormFields::Find(std::string_view name) const {
-    for (const auto& [n, v] : fields_) {
-        if (n == name) {
-            return &v;
+size_t FormFields::Slot(std::string_view name) const {
+    size_t mask = index_.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(name)&mask;; at = (at + 1) & mask) {
+        std::uint32_t entry = index_[at];
+        if (entry == 0 || Name(fields_[entry - 1]) == name) {
+            return at;
         }
     }
-    return nullptr;
+}
+
+std::optional<std::string_view> FormFields::Find(std::string_view name) const {
+    if (index_.empty()) {
+        return std::nullopt;
+    }
+    std::uint32_t entry = index_[Slot(name)];
+    if (entry == 0) {
+        return std::nullopt;
+    }
+    return Value(fields_[entry - 1]);
 }
 
 } // namespace paver::server

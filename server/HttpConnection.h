@@ -10,6 +10,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,8 +32,12 @@ public:
     HttpConnection& operator=(const HttpConnection&) = delete;
 
     void Start();
-    /// From any thread: make runs on the strand and its response is written.
+    /// From any thread: make runs on the connection's own I/O context and its response is written.
+    /// Only the first reply to a request is sent.
     void Send(std::function<HttpResponse()> make);
+    /// From any thread, when the server stops: a connection waiting on the client for a request
+    /// closes now; one whose request the server holds closes after its reply.
+    void Stop();
 
 private:
     enum class Step { Idle, Head, Body, Working, Write, Linger };
@@ -47,6 +52,9 @@ private:
     /// Answers a request the transport will not pass on, then closes.
     void Refuse(boost::system::error_code ec);
     void Refuse(int status, std::string_view message);
+    /// Makes the response and writes it. When make is empty or fails the client gets a 500, and
+    /// when even that cannot be made the connection closes; a failure is logged.
+    void Answer(const std::function<HttpResponse()>& make, bool keepAlive);
     void Write(HttpResponse response, bool keepAlive);
     /// Stops sending, then reads and drops what the client still sends for a moment, so that the
     /// refusal reaches it instead of being cut off by a reset.
@@ -71,7 +79,11 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::unique_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    // Of the request being answered: the reply's version and framing follow them.
+    unsigned version_ = 11;
+    bool headOnly_ = false; ///< a HEAD request: the reply has no body
     bool keepAlive_ = false;
+    std::atomic<bool> answered_{false}; ///< a reply to the current request has been sent for
     std::size_t lingered_ = 0;
 };
 

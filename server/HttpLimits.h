@@ -15,7 +15,7 @@ struct HttpLimits {
     std::chrono::seconds bodyTimeout{10};
     std::chrono::seconds idleTimeout{30};
     std::chrono::seconds writeTimeout{10}; ///< a reply the client does not take in this time is dropped
-    std::size_t maxConnections = 10000;    ///< past it new connections are accepted and closed at once
+    std::size_t maxConnections = 10000;    ///< at it the listener stops accepting until one closes
 };
 
 } // namespace paver::server

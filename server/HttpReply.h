@@ -10,7 +10,7 @@ namespace paver::server {
 
 class HttpConnection;
 
-/// Holds the connection open until the reply is sent. Call it once.
+/// Holds the connection open until the reply is sent. Call it once: later calls are dropped.
 class HttpReply {
 public:
     explicit HttpReply(std::shared_ptr<HttpConnection> connection) : connection_(std::move(connection)) {}

@@ -1,7 +1,8 @@
 #include "server/LimitReporter.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace paver::server {
 
@@ -15,24 +16,80 @@ LimitReporter::LimitReporter(const HttpLimits& limits) {
         "request head not in within " + std::to_string(limits.headTimeout.count()) + " s, connection closed";
     text(Limit::BodyTimeout) =
         "request body not in within " + std::to_string(limits.bodyTimeout.count()) + " s, connection closed";
-    text(Limit::Connections) = std::to_string(limits.maxConnections) +
-                               " connections open (--max-connections), new ones closed at once";
+    text(Limit::Connections) =
+        std::to_string(limits.maxConnections) + " connections open (--max-connections), accepting paused";
     text(Limit::OpenFiles) = "out of file descriptors, accepting paused";
+    teller_ = std::thread([this] { TellLate(); });
+}
+
+LimitReporter::~LimitReporter() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_one();
+    teller_.join();
+}
+
+std::string LimitReporter::Line(Slot& slot, Clock::time_point now) {
+    std::uint64_t times = slot.untold;
+    slot.untold = 0;
+    slot.lastLine = now;
+    return "paver-server: limit hit: " + slot.text + " (" + std::to_string(times) +
+           (times == 1 ? " time" : " times") + " since the last line)\n";
 }
 
 void LimitReporter::Hit(Limit limit) {
-    using namespace std::chrono;
-    Slot& slot = slots_[static_cast<std::size_t>(limit)];
-    slot.unreported.fetch_add(1, std::memory_order_relaxed);
-    std::int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    std::int64_t last = slot.lastLineMs.load(std::memory_order_relaxed);
-    // Only the thread that moves the mark forward writes the line.
-    if (now - last < 1000 || !slot.lastLineMs.compare_exchange_strong(last, now)) {
-        return;
+    std::string line;
+    {
+        std::lock_guard lock(mutex_);
+        Slot& slot = slots_[static_cast<std::size_t>(limit)];
+        ++slot.untold;
+        Clock::time_point now = Clock::now();
+        if (slot.lastLine == Clock::time_point{} || now - slot.lastLine >= kInterval) {
+            line = Line(slot, now);
+        } else if (slot.untold == 1) {
+            wake_.notify_one(); // a line is due a second after the last one
+        }
     }
-    std::uint64_t times = slot.unreported.exchange(0);
-    std::fprintf(stderr, "paver-server: limit hit: %s (%llu %s since the last line)\n", slot.text.c_str(),
-                 static_cast<unsigned long long>(times), times == 1 ? "time" : "times");
+    if (!line.empty()) {
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
+void LimitReporter::TellLate() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        Clock::time_point next = Clock::time_point::max();
+        std::vector<std::string> lines;
+        for (Slot& slot : slots_) {
+            if (slot.untold == 0) {
+                continue;
+            }
+            if (ending_ || now - slot.lastLine >= kInterval) {
+                lines.push_back(Line(slot, now));
+            } else {
+                next = std::min(next, slot.lastLine + kInterval);
+            }
+        }
+        if (!lines.empty()) {
+            lock.unlock();
+            for (const std::string& line : lines) {
+                std::fputs(line.c_str(), stderr);
+            }
+            lock.lock();
+            continue;
+        }
+        if (ending_) {
+            return;
+        }
+        if (next == Clock::time_point::max()) {
+            wake_.wait(lock);
+        } else {
+            wake_.wait_until(lock, next);
+        }
+    }
 }
 
 } // namespace paver::server

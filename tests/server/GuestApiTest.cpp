@@ -303,6 +303,7 @@ TEST_F(GuestApi, EveryRefusalIsAJsonErrorRecord) {
         const char* what;
         std::function<ApiReply(ApiClient&)> send;
         int status;
+        const char* message = nullptr;
     };
     const std::vector<Case> cases = {
         {"unknown path", [](ApiClient& a) { return a.Post("/api/nothing/here", {}); }, 404},
@@ -322,10 +323,23 @@ TEST_F(GuestApi, EveryRefusalIsAJsonErrorRecord) {
          [](ApiClient& a) { return a.PostRaw("/api/user/create/guest", "mobile_id=%C0%AF"); }, 400},
         {"field twice",
          [](ApiClient& a) { return a.PostRaw("/api/user/create/guest", "mobile_id=a&mobile_id=b"); }, 400},
+        {"field twice, encoded apart, with a thousand others between",
+         [](ApiClient& a) {
+             std::string body = "mobile_id=a";
+             for (int i = 0; i < 1000; ++i) {
+                 body += "&f" + std::to_string(i);
+             }
+             return a.PostRaw("/api/user/create/guest", body + "&mobile%5Fid=b");
+         },
+         400, "Field sent twice: mobile_id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectErrorRecord(c.send(api), c.status);
+        ApiReply reply = c.send(api);
+        ExpectErrorRecord(reply, c.status);
+        if (c.message) {
+            EXPECT_EQ(reply.json["Message"], c.message) << reply.raw;
+        }
     }
     EXPECT_EQ(DbPeek::CountUsers(db), 0);
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -86,7 +87,10 @@ TEST_F(HostileClient, AmbiguousFramingIsRefusedAndNothingBehindItIsAnswered) {
     struct Case {
         const char* what;
         std::string bytes;
+        int status = 400;
     };
+    const std::string chunked = "b\r\nmobile_id=a\r\n0\r\n\r\n";
+    const std::string path = "POST /api/user/create/guest ";
     const std::vector<Case> cases = {
         {"two differing lengths", Head("Content-Length: 11\r\nContent-Length: 40\r\n") + "mobile_id=a"},
         {"length then chunked",
@@ -99,11 +103,23 @@ TEST_F(HostileClient, AmbiguousFramingIsRefusedAndNothingBehindItIsAnswered) {
         {"broken chunk size", Head("Transfer-Encoding: chunked\r\n") + "zz\r\nmobile_id=a\r\n0\r\n\r\n"},
         {"no request line", std::string("HELLO\r\n\r\n")},
         {"header without a colon", Head("Broken header\r\nContent-Length: 11\r\n") + "mobile_id=a"},
+        // Only the last coding is chunked: the body would reach the handler still gzipped.
+        {"gzip then chunked", Head("Transfer-Encoding: gzip, chunked\r\n") + chunked},
+        {"gzip then chunked in two headers",
+         Head("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n") + chunked},
+        {"chunked on HTTP/1.0",
+         path + "HTTP/1.0\r\n" + kFormType + "Transfer-Encoding: chunked\r\n\r\n" + chunked},
+        {"no Host", path + "HTTP/1.1\r\n" + kFormType + "Content-Length: 11\r\n\r\nmobile_id=a"},
+        {"two Hosts", Head("Host: 127.0.0.2\r\nContent-Length: 11\r\n") + "mobile_id=a"},
+        {"chunk extension longer than a head may be",
+         Head("Transfer-Encoding: chunked\r\n") + "b;x=" + std::string(21000, 'e') +
+             "\r\nmobile_id=a\r\n0\r\n\r\n",
+         413},
     };
     auto start = Clock::now();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectRefusedAndClosed(c.bytes + kSmuggled, 400);
+        ExpectRefusedAndClosed(c.bytes + kSmuggled, c.status);
     }
     EXPECT_EQ(DbPeek::CountUsers(db), 0);
     // The operator hears of it, but not once per request.
@@ -157,6 +173,111 @@ TEST_F(HostileClient, PipelinedAndContinuedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(DbPeek::CountUsers(db), 3);
 }
 
+TEST_F(HostileClient, AReplyToHeadHasNoBody) {
+    RawClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send("HEAD /api/user/create/guest HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+                            Head("Content-Length: 11\r\n") + "mobile_id=a"));
+    std::optional<RawReply> head = client.ReadReply(5s, true);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 405) << head->head;
+    EXPECT_NE(head->head.find("Content-Length: "), std::string::npos) << head->head;
+    // What follows on the connection is the next reply, from its first byte.
+    std::optional<RawReply> next = client.ReadReply(5s);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200) << next->head << next->body;
+    EXPECT_EQ(nlohmann::json::parse(next->body, nullptr, false)["data"]["user"]["mobile_id"], "a")
+        << next->body;
+}
+
+TEST_F(HostileClient, TheReplyFollowsTheRequestsVersionAndItsKeepAlive) {
+    struct Case {
+        const char* what;
+        std::string version;
+        std::string headers;
+        std::string replyVersion;
+        bool keptOpen;
+    };
+    const std::vector<Case> cases = {
+        {"1.1", "HTTP/1.1", "", "HTTP/1.1", true},
+        {"1.1 asking to close", "HTTP/1.1", "Connection: close\r\n", "HTTP/1.1", false},
+        {"1.0", "HTTP/1.0", "", "HTTP/1.0", false},
+        {"1.0 asking for keep-alive", "HTTP/1.0", "Connection: keep-alive\r\n", "HTTP/1.0", true},
+        // HTTP/1.0 has no interim reply: the body comes unasked and the answer is the final one.
+        {"1.0 with Expect", "HTTP/1.0", "Expect: 100-continue\r\n", "HTTP/1.0", false},
+        {"1.2, read as 1.1", "HTTP/1.2", "", "HTTP/1.1", true},
+    };
+    int device = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server.Port());
+        ASSERT_TRUE(client.Connected());
+        auto request = [&] {
+            std::string id = "device-" + std::to_string(++device);
+            return "POST /api/user/create/guest " + c.version + "\r\nHost: 127.0.0.1\r\n" + kFormType +
+                   c.headers + "Content-Length: " + std::to_string(10 + id.size()) +
+                   "\r\n\r\nmobile_id=" + id;
+        };
+        ASSERT_TRUE(client.Send(request()));
+        std::optional<RawReply> reply = client.ReadReply(5s);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->head.rfind(c.replyVersion + " 200 ", 0), 0u) << reply->head;
+        EXPECT_NE(reply->head.find("\r\nDate: "), std::string::npos) << reply->head;
+        if (c.version == "HTTP/1.0") {
+            std::string says = c.keptOpen ? "Connection: keep-alive" : "Connection: close";
+            EXPECT_NE(reply->head.find(says), std::string::npos) << reply->head;
+        }
+        if (c.keptOpen) {
+            ASSERT_TRUE(client.Send(request()));
+            std::optional<RawReply> again = client.ReadReply(5s);
+            ASSERT_TRUE(again) << "not kept open";
+            EXPECT_EQ(again->status, 200);
+        } else {
+            std::optional<std::string> rest = client.ReadUntilClosed(5s);
+            ASSERT_TRUE(rest) << "still open";
+            EXPECT_TRUE(rest->empty()) << *rest;
+        }
+    }
+}
+
+TEST_F(HostileClient, AnAbsoluteFormTargetIsServedByItsPath) {
+    const std::string port = std::to_string(server.Port());
+    int device = 0;
+    for (std::string target : {"http://127.0.0.1:" + port + "/api/user/create/guest",
+                               "HTTP://127.0.0.1:" + port + "/api/user/create/guest?from=proxy"}) {
+        SCOPED_TRACE(target);
+        RawClient client(server.Port());
+        ASSERT_TRUE(client.Connected());
+        std::string body = "mobile_id=abs-" + std::to_string(++device);
+        ASSERT_TRUE(client.Send("POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + kFormType +
+                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+        std::optional<RawReply> reply = client.ReadReply(5s);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << reply->body;
+    }
+    EXPECT_EQ(DbPeek::CountUsers(db), 2);
+}
+
+TEST_F(HostileClient, TheLimitLogCountsEveryHitOfABurst) {
+    constexpr int kHits = 30;
+    for (int i = 0; i < kHits; ++i) {
+        ExpectRefusedAndClosed("HELLO\r\n\r\n", 400);
+    }
+    // The burst is over in well under a second; what came after its first line is told in the
+    // next one, though no hit follows.
+    const std::string line = "limit hit: malformed request framing, answered 400 (";
+    long told = 0;
+    for (auto deadline = Clock::now() + 3s; told < kHits && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        const std::string& output = server.Output();
+        told = 0;
+        for (std::size_t at = 0; (at = output.find(line, at)) != std::string::npos; at += line.size()) {
+            told += std::stol(output.substr(at + line.size()));
+        }
+    }
+    EXPECT_EQ(told, kHits) << server.Output();
+}
+
 TEST_F(HostileClient, SlowAndIdleConnectionsDoNotLockOutARealClient) {
     constexpr int kSlow = 300;
     constexpr int kIdle = 2000;
@@ -204,7 +325,7 @@ TEST_F(HostileClient, SlowAndIdleConnectionsDoNotLockOutARealClient) {
     EXPECT_EQ(closed, 0) << "connections dropped while within their deadlines";
 }
 
-TEST_F(HostileClient, ConnectionsPastTheCapAreClosedAtOnceAndTheOthersStillServed) {
+TEST_F(HostileClient, AConnectionPastTheCapWaitsUntilOneClosesAndTheOthersStillServed) {
     ServerProcess capped(dir.File("capped.db"), {"--max-connections", "20"});
     ASSERT_TRUE(capped.Started()) << capped.Output();
     std::vector<RawClient> held;
@@ -217,15 +338,21 @@ TEST_F(HostileClient, ConnectionsPastTheCapAreClosedAtOnceAndTheOthersStillServe
 
     RawClient extra(capped.Port());
     ASSERT_TRUE(extra.Connected());
-    std::optional<std::string> got = extra.ReadUntilClosed(2s);
-    ASSERT_TRUE(got) << "a connection past the cap was kept";
-    EXPECT_TRUE(got->empty()) << *got;
+    ASSERT_TRUE(extra.Send(Head("Content-Length: 11\r\n") + "mobile_id=c"));
+    EXPECT_FALSE(extra.ReadReply(500ms)) << "served past the cap";
+    EXPECT_FALSE(extra.ClosedByServer());
 
     ASSERT_TRUE(held.front().Send(Head("Content-Length: 11\r\n") + "mobile_id=b"));
     std::optional<RawReply> reply = held.front().ReadReply(5s);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
-    EXPECT_NE(capped.Output().find("limit hit: 20 connections open (--max-connections)"), std::string::npos)
+
+    held.pop_back();
+    std::optional<RawReply> late = extra.ReadReply(5s);
+    ASSERT_TRUE(late) << "still waiting after a connection closed";
+    EXPECT_EQ(late->status, 200) << late->body;
+    EXPECT_NE(capped.Output().find("limit hit: 20 connections open (--max-connections), accepting paused"),
+              std::string::npos)
         << capped.Output();
 }
 
@@ -258,6 +385,57 @@ TEST_F(HostileClient, DeadlinesCloseSlowAndSilentConnections) {
         << strict.Output();
     EXPECT_NE(strict.Output().find("limit hit: request body not in within 1 s"), std::string::npos)
         << strict.Output();
+}
+
+TEST_F(HostileClient, SigtermUnderLoadAnswersEveryWriteItCommitted) {
+    constexpr int kClients = 48;
+    auto post = [](const std::string& path, const std::string& body) {
+        return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + kFormType +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    // Each client registers its device, then reports games on one kept-alive connection until
+    // the server closes it; a game counts as answered only when its 200 came back.
+    std::atomic<int> registered{0};
+    std::atomic<long> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            std::string device = "busy-" + std::to_string(i);
+            RawClient client(server.Port());
+            if (!client.Send(post("/api/user/create/guest", "mobile_id=" + device))) {
+                return;
+            }
+            std::optional<RawReply> reply = client.ReadReply(10s);
+            if (!reply || reply->status != 200) {
+                return;
+            }
+            ++registered;
+            while (client.Send(post("/api/new/gameplay", "emailId=" + device))) {
+                reply = client.ReadReply(10s);
+                if (!reply || reply->status != 200) {
+                    return;
+                }
+                ++answered;
+            }
+        });
+    }
+    for (auto deadline = Clock::now() + 10s;
+         (registered < kClients || answered < 500) && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(registered, kClients);
+    int status = server.Stop(SIGTERM);
+    for (std::thread& t : clients) {
+        t.join();
+    }
+    const std::string& output = server.Output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    long played = std::stol(DbPeek::Scalar(db, "SELECT SUM(total_game_played) FROM users"));
+    EXPECT_EQ(played, answered.load()) << "games on disk whose reply was lost";
+    const std::string stopped = "stopped after ";
+    std::size_t at = output.find(stopped);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(std::stol(output.substr(at + stopped.size())), kClients + played) << output;
 }
 
 TEST_F(HostileClient, ARestartRightAfterKillNineListensOnTheSamePort) {

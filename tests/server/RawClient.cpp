@@ -67,7 +67,7 @@ bool RawClient::Fill(std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
-std::optional<RawReply> RawClient::TakeReply() {
+std::optional<RawReply> RawClient::TakeReply(bool headOnly) {
     size_t end = pending_.find("\r\n\r\n");
     if (end == std::string::npos) {
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<RawReply> RawClient::TakeReply() {
     size_t space = reply.head.find(' ');
     reply.status = space == std::string::npos ? 0 : std::atoi(reply.head.c_str() + space + 1);
     size_t length = 0;
-    if (size_t at = reply.head.find("Content-Length: "); at != std::string::npos) {
+    if (size_t at = reply.head.find("Content-Length: "); at != std::string::npos && !headOnly) {
         length = std::stoul(reply.head.substr(at + 16));
     }
     if (pending_.size() < end + 4 + length) {
@@ -88,14 +88,14 @@ std::optional<RawReply> RawClient::TakeReply() {
     return reply;
 }
 
-std::optional<RawReply> RawClient::ReadReply(std::chrono::milliseconds timeout) {
+std::optional<RawReply> RawClient::ReadReply(std::chrono::milliseconds timeout, bool headOnly) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (std::optional<RawReply> reply = TakeReply()) {
+        if (std::optional<RawReply> reply = TakeReply(headOnly)) {
             return reply;
         }
         if (std::chrono::steady_clock::now() >= deadline || !Fill(deadline)) {
-            return TakeReply();
+            return TakeReply(headOnly);
         }
     }
 }

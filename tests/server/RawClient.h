@@ -24,8 +24,9 @@ public:
     bool Connected() const { return fd_ >= 0; }
     /// Sends all of bytes; false when the server has stopped taking them.
     bool Send(std::string_view bytes);
-    /// One response (head and Content-Length body) within timeout, or none.
-    std::optional<RawReply> ReadReply(std::chrono::milliseconds timeout);
+    /// One response (head and Content-Length body) within timeout, or none. A reply to HEAD is
+    /// headOnly: its Content-Length announces a body that does not follow.
+    std::optional<RawReply> ReadReply(std::chrono::milliseconds timeout, bool headOnly = false);
     /// Everything the server sends until it closes; none when it is still open after timeout.
     std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds timeout);
     /// True when the server has closed its side, without waiting.
@@ -35,7 +36,7 @@ private:
     /// Appends what arrives before deadline; false once the server has closed.
     bool Fill(std::chrono::steady_clock::time_point deadline);
     /// A whole response from what has been read, if there is one.
-    std::optional<RawReply> TakeReply();
+    std::optional<RawReply> TakeReply(bool headOnly);
 
     int fd_ = -1;
     std::string pending_; ///< read but not yet handed out

@@ -3,6 +3,8 @@
 # (paver-bare-http: the same transport, an endpoint that does no work) in the same run:
 #   - at 64 connections: bare, durable uploads, new registrations (a durable write each) and known
 #     registrations (a read), with p99 latency;
+#   - known registrations at 64 connections with the device id alone, then padded to the 8 KiB body
+#     cap with about 2,700 distinct empty fields: the cost of many fields beside one;
 #   - uploads at 1, 8, 64, 256 and 1024 connections, each against bare at as many;
 #   - uploads at 64 connections while 1000 slow connections are held (paver-slow-clients trickles
 #     a request head one byte a second on each), against uploads without them measured just before.
@@ -103,6 +105,10 @@ sqlite3 "$work/bench.db" "SELECT email FROM users ORDER BY random() LIMIT 5000" 
 run register-known-64 64 "$base" register-known.lua "$work/ids.txt"
 run upload-64 64 "$base" upload.lua "$work/emails.txt"
 echo
+echo "Known registrations at 64 connections, one field, then 8 KiB of many fields:"
+run form-one-field 64 "$base" register-known.lua "$work/ids.txt" one
+run form-many-fields 64 "$base" register-known.lua "$work/ids.txt" many
+echo
 echo "Uploads by connections:"
 for c in 1 8 256 1024; do
     run "bare-$c" "$c" "$bare" bare.lua
@@ -123,6 +129,7 @@ grep "limit hit" "$work/server.log" | tail -3 || true
 
 echo
 for name in upload-64 register-new-64 register-known-64; do ratio "$name" bare-64; done
+ratio form-many-fields form-one-field
 for c in 1 8 64 256 1024; do ratio "upload-$c" "bare-$c"; done
 ratio upload-64-slow upload-64-plain
 uptime | grep -o 'load average.*'
