@@ -49,13 +49,13 @@ void Checkpointer::Committed(int pagesInLog) {
 
 void Checkpointer::BetweenBatches(SqliteConnection& writer) {
     {
-        std::unique_lock lock(mutex_);
-        if (lastPages_ < limits_.restartPages) {
+        std::lock_guard lock(mutex_);
+        // Only one checkpoint runs at a time. This thread starts no more copies once the log is
+        // this long, so when it is in one the next batch finds it done; waiting would hold up
+        // the replies.
+        if (lastPages_ < limits_.restartPages || copying_) {
             return;
         }
-        // Only one checkpoint runs at a time; this thread starts no more copies now, so wait for
-        // the one it is running, which has copied most of the log already.
-        copied_.wait(lock, [&] { return !copying_; });
     }
     try {
         if (!writer.Checkpoint(SqliteConnection::CheckpointMode::Restart)) {
@@ -116,7 +116,6 @@ void Checkpointer::Loop() {
         }
         lock.lock();
         copying_ = false;
-        copied_.notify_all();
         if (mode == Mode::Truncate && complete && !pending_) {
             untrimmed_ = false;
             lastPages_ = 0;

@@ -27,7 +27,9 @@ public:
     struct Limits {
         int passivePages = 1000; ///< new log pages that start a copy off the writer's path
         int restartPages = 8192; ///< log length at which the writer copies the rest (32 MiB of 4 KiB pages)
-        std::int64_t keptBytes = 4 << 20; ///< the log file is cut back to this when it starts over
+        /// The log file is cut back to this when it starts over. Above the restart length, so that
+        /// under load the log overwrites its file rather than growing it, whose syncs cost more.
+        std::int64_t keptBytes = 40 << 20;
         std::chrono::milliseconds idleInterval = std::chrono::seconds(1);
     };
 
@@ -55,8 +57,7 @@ private:
     Limits limits_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable copied_; ///< a checkpoint of this thread has ended
-    bool copying_ = false;           ///< this thread is in a checkpoint
+    bool copying_ = false; ///< this thread is in a checkpoint
     bool due_ = false;
     bool pending_ = false;   ///< pages written since the last checkpoint
     bool untrimmed_ = false; ///< pages written since the file was last emptied
