@@ -38,7 +38,7 @@ TEST(ServerStop, TheLastLineCountsEveryWriteOnDiskAndTheExitIsClean) {
     std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
     std::vector<std::thread> clients;
-    for (int c = 0; c < 48; ++c) {
+    for (int c = 0; c < 128; ++c) {
         clients.emplace_back([&, c] {
             ApiClient api(server.Port());
             for (int i = 0; !stop; ++i) {
