@@ -111,4 +111,14 @@ TEST(ServerLimits, WithFewDescriptorsAndManyThreadsEveryRequestIsAnsweredOrRefus
     EXPECT_EQ(server.Output().find("unable to open"), std::string::npos) << server.Output();
 }
 
+TEST(ServerLimits, TooFewDescriptorsForTheThreadsAndTheDatabaseAreRefusedAtStart) {
+    ScratchDir dir;
+    ServerProcess server(dir.File("accounts.db"), {"--threads", "64"}, 150);
+    EXPECT_FALSE(server.Started()) << server.Output();
+    int status = server.Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << server.Output();
+    EXPECT_NE(server.Output().find("open-file limit 150 is too low for 64 I/O threads"), std::string::npos)
+        << server.Output();
+}
+
 } // namespace
