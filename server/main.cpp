@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     // Wake the waiter if serving ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    // Writes still queued are finished and counted; the replies they post go nowhere now.
+    // Counted once the writer has finished every write it was handed, not while it still runs.
     store->Drain();
     std::size_t writes = store->WriteCount();
     std::size_t commits = store->CommitCount();
