@@ -31,8 +31,9 @@ public:
                           Checkpointer::Limits wal = {});
 
     /// Descriptors the store may hold with this many readers: the database, its log and its
-    /// shared-memory index for each reader, the writer and the checkpointer.
-    static constexpr std::size_t DescriptorsNeeded(std::size_t readers) { return 3 * (readers + 2); }
+    /// shared-memory index for each reader, the writer and the checkpointer, and the database
+    /// file the checkpointer syncs.
+    static constexpr std::size_t DescriptorsNeeded(std::size_t readers) { return 3 * (readers + 2) + 1; }
     ~AccountStore();
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;

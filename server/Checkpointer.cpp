@@ -2,9 +2,13 @@
 
 #include "server/SqliteConnection.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace paver::server {
 
@@ -17,7 +21,8 @@ constexpr auto kTrimWait = std::chrono::milliseconds(100);
 } // namespace
 
 Checkpointer::Checkpointer(const std::string& path, Limits limits)
-    : db_(std::make_unique<SqliteConnection>(path)), limits_(limits) {
+    : db_(std::make_unique<SqliteConnection>(path)), limits_(limits),
+      dbFile_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     db_->SetBusyTimeout(kTrimWait);
     thread_ = std::thread([this] { Loop(); });
 }
@@ -29,6 +34,9 @@ Checkpointer::~Checkpointer() {
     }
     wake_.notify_all();
     thread_.join();
+    if (dbFile_ >= 0) {
+        close(dbFile_);
+    }
 }
 
 void Checkpointer::Committed(int pagesInLog) {
@@ -41,7 +49,10 @@ void Checkpointer::Committed(int pagesInLog) {
     lastPages_ = pagesInLog;
     // Under steady writes a passive checkpoint never empties the log, so its length alone would
     // keep one due after every commit and the two threads' syncs would contend for the disk.
-    if (pagesInLog - baselinePages_ >= limits_.passivePages && !due_) {
+    bool grown = pagesInLog - baselinePages_ >= limits_.passivePages;
+    // Past the restart length one more copy leaves the writer only what came in meanwhile.
+    bool catchUp = pagesInLog >= limits_.restartPages && !caughtUp_ && !copying_;
+    if ((grown || catchUp) && !due_) {
         due_ = true;
         wake_.notify_one();
     }
@@ -49,13 +60,19 @@ void Checkpointer::Committed(int pagesInLog) {
 
 void Checkpointer::BetweenBatches(SqliteConnection& writer) {
     {
-        std::lock_guard lock(mutex_);
-        // Only one checkpoint runs at a time. This thread starts no more copies once the log is
-        // this long, so when it is in one the next batch finds it done; waiting would hold up
-        // the replies.
-        if (lastPages_ < limits_.restartPages || copying_) {
+        std::unique_lock lock(mutex_);
+        if (lastPages_ < limits_.restartPages) {
             return;
         }
+        // Reaching the log's end syncs the database file, the slow part, and the writer's next
+        // replies wait for it; so this thread copies and syncs the bulk first, unless the log is
+        // getting too long to wait for it.
+        bool overdue = lastPages_ >= limits_.restartPages + limits_.restartPages / 2;
+        if (!overdue && (!caughtUp_ || copying_)) {
+            return;
+        }
+        // Only one checkpoint runs at a time.
+        copied_.wait(lock, [&] { return !copying_; });
     }
     try {
         if (!writer.Checkpoint(SqliteConnection::CheckpointMode::Restart)) {
@@ -68,6 +85,7 @@ void Checkpointer::BetweenBatches(SqliteConnection& writer) {
     std::lock_guard lock(mutex_);
     ++restarts_;
     // The next commit starts the log over; count from its beginning.
+    caughtUp_ = false;
     lastPages_ = 0;
     baselinePages_ = 0;
 }
@@ -97,10 +115,11 @@ void Checkpointer::Loop() {
             }
             // Nothing written for a whole interval: copy what is left and empty the file.
             mode = Mode::Truncate;
-        } else if (lastPages_ >= limits_.restartPages) {
-            due_ = false; // the writer copies this log to its end after its batch
+        } else if (caughtUp_) {
+            due_ = false; // the writer copies the rest of this log after its batch
             continue;
         }
+        bool catchUp = mode == Mode::Passive && lastPages_ >= limits_.restartPages;
         due_ = false;
         pending_ = false;
         baselinePages_ = lastPages_;
@@ -111,13 +130,24 @@ void Checkpointer::Loop() {
         try {
             // PASSIVE never waits for readers or the writer; what it cannot copy now it copies later.
             complete = db_->Checkpoint(mode);
+            // Copies short of the log's end leave the database file unsynced; the copy that reaches
+            // the end syncs all of it. Done here, that sync does not hold up the writer's replies.
+            if (catchUp && dbFile_ >= 0 && fdatasync(dbFile_) != 0) {
+                std::fprintf(stderr, "paver-server: cannot sync the database file: %s\n",
+                             std::strerror(errno));
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "paver-server: checkpoint failed: %s\n", e.what());
         }
         lock.lock();
         copying_ = false;
+        copied_.notify_all();
+        if (catchUp && lastPages_ >= limits_.restartPages) {
+            caughtUp_ = true;
+        }
         if (mode == Mode::Truncate && complete && !pending_) {
             untrimmed_ = false;
+            caughtUp_ = false;
             lastPages_ = 0;
             baselinePages_ = 0;
         }

@@ -19,9 +19,9 @@ class SqliteConnection;
 ///
 /// Those copies never wait for the writer, so under steady writes they never reach the end of the
 /// log, and only a log copied to its end starts over from its beginning. Once the log passes a
-/// length the writer therefore copies the rest itself between batches (after their replies), and
-/// its next commit starts the log again and cuts the file back. When writes stop for an interval
-/// the log is copied and the file emptied.
+/// length this thread copies it once more and syncs the database file; then the writer copies the
+/// little that came in meanwhile between two batches (after their replies), and its next commit
+/// starts the log again. When writes stop for an interval the log is copied and the file emptied.
 class Checkpointer {
 public:
     struct Limits {
@@ -55,9 +55,12 @@ private:
 
     std::unique_ptr<SqliteConnection> db_;
     Limits limits_;
+    int dbFile_; ///< the database file, to sync off the writer's path; -1 if it would not open
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    bool copying_ = false; ///< this thread is in a checkpoint
+    std::condition_variable copied_; ///< a checkpoint of this thread has ended
+    bool copying_ = false;           ///< this thread is in a checkpoint
+    bool caughtUp_ = false;          ///< this thread copied a log past the restart length; the writer's turn
     bool due_ = false;
     bool pending_ = false;   ///< pages written since the last checkpoint
     bool untrimmed_ = false; ///< pages written since the file was last emptied
