@@ -79,14 +79,24 @@ std::string NowText() {
 
 } // namespace
 
-AccountStore::AccountStore(const std::string& path) {
+AccountStore::AccountStore(const std::string& path, std::size_t readers, Checkpointer::Limits wal) {
     auto db = std::make_unique<SqliteConnection>(path);
     openedVersion_ = Schema::Migrate(*db);
     db->Exec("PRAGMA cache_size=-32768");
-    checkpointer_ = std::make_unique<Checkpointer>(path);
-    db->OnCommit([checkpointer = checkpointer_.get()](int pages) { checkpointer->Committed(pages); });
-    writer_ = std::make_unique<GroupCommitWriter>(std::move(db));
-    readers_ = std::make_unique<ReaderPool>(path);
+    // Each time the log starts over, its first commit cuts the file back to this size.
+    db->Exec("PRAGMA journal_size_limit=" + std::to_string(wal.keptBytes));
+    checkpointer_ = std::make_unique<Checkpointer>(path, wal);
+    Checkpointer* checkpointer = checkpointer_.get();
+    db->OnCommit([checkpointer](int pages) { checkpointer->Committed(pages); });
+    writer_ =
+        std::make_unique<GroupCommitWriter>(std::move(db), 512, [checkpointer](SqliteConnection& writer) {
+            checkpointer->BetweenBatches(writer);
+        });
+    readers_ = std::make_unique<ReaderPool>(path, readers);
+}
+
+void AccountStore::Drain() {
+    writer_->Stop();
 }
 
 AccountStore::~AccountStore() {

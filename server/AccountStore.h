@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/Account.h"
+#include "server/Checkpointer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,6 @@
 
 namespace paver::server {
 
-class Checkpointer;
 class GroupCommitWriter;
 class ReaderPool;
 class SqliteConnection;
@@ -22,8 +22,18 @@ class SqliteConnection;
 /// a known device's registration among them, run on the caller's thread without the writer.
 class AccountStore {
 public:
-    /// Opens or creates the database and runs the schema migration.
-    explicit AccountStore(const std::string& path);
+    /// Lookups running at once past this wait for a reader; more would only cost descriptors.
+    static constexpr std::size_t kMaxReaders = 16;
+
+    /// Opens or creates the database and runs the schema migration. readers: the most lookups run
+    /// at once; wal: how long the write-ahead log may grow (the defaults suit the server).
+    explicit AccountStore(const std::string& path, std::size_t readers = kMaxReaders,
+                          Checkpointer::Limits wal = {});
+
+    /// Descriptors the store may hold with this many readers: the database, its log and its
+    /// shared-memory index for each reader, the writer and the checkpointer, and the database
+    /// file the checkpointer syncs.
+    static constexpr std::size_t DescriptorsNeeded(std::size_t readers) { return 3 * (readers + 2) + 1; }
     ~AccountStore();
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
@@ -44,6 +54,9 @@ public:
 
     /// The schema version found when the file was opened (0 for a new database).
     int OpenedSchemaVersion() const { return openedVersion_; }
+    /// Finishes every write already handed in; writes handed in afterwards fail. The counts below
+    /// are final once it returns.
+    void Drain();
     std::size_t CommitCount() const;
     std::size_t WriteCount() const;
 

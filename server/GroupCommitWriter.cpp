@@ -5,26 +5,39 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <stdexcept>
 
 namespace paver::server {
 
-GroupCommitWriter::GroupCommitWriter(std::unique_ptr<SqliteConnection> db, std::size_t maxBatch)
-    : db_(std::move(db)), maxBatch_(std::max<std::size_t>(1, maxBatch)) {
+GroupCommitWriter::GroupCommitWriter(std::unique_ptr<SqliteConnection> db, std::size_t maxBatch,
+                                     Between between)
+    : db_(std::move(db)), maxBatch_(std::max<std::size_t>(1, maxBatch)), between_(std::move(between)) {
     thread_ = std::thread([this] { Loop(); });
 }
 
 GroupCommitWriter::~GroupCommitWriter() {
+    Stop();
+}
+
+void GroupCommitWriter::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 void GroupCommitWriter::Submit(Job job, Done done) {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (stopped_) {
+            lock.unlock();
+            done(std::make_exception_ptr(std::runtime_error("the writer has stopped")));
+            return;
+        }
         queue_.push_back({std::move(job), std::move(done), nullptr});
     }
     wake_.notify_one();
@@ -59,7 +72,8 @@ void GroupCommitWriter::Loop() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) {
-                return; // stopping, and nothing left to write
+                stopped_ = true; // stopping, and nothing left to write
+                return;
             }
             std::size_t take = std::min(queue_.size(), maxBatch_);
             auto end = queue_.begin() + static_cast<std::ptrdiff_t>(take);
@@ -77,6 +91,9 @@ void GroupCommitWriter::Loop() {
             p.done(p.error);
         }
         batch.clear();
+        if (between_) {
+            between_(*db_);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "server/ServerOptions.h"
 
+#include "server/FormFields.h"
+
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <thread>
 
 #ifndef PAVER_SERVER_GAME_VERSION
@@ -20,6 +23,18 @@ bool ParseRange(const std::string& text, int lo, int hi, int& out) {
     }
     out = value;
     return true;
+}
+
+/// C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8).
+bool HasControlCharacter(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -48,8 +63,8 @@ std::string ServerOptions::Usage() {
            "                       core, " +
            std::to_string(DefaultThreads()) +
            " here)\n"
-           "  --max-connections N  connections held at once, 1 to 1000000; past it new ones are\n"
-           "                       closed at once (default 10000)\n"
+           "  --max-connections N  connections held at once, 1 to 1000000; at it new ones wait\n"
+           "                       until one closes (default 10000)\n"
            "  --head-timeout S     seconds for a request head after its first byte (default 10)\n"
            "  --body-timeout S     seconds for a request body after its head (default 10)\n"
            "  --idle-timeout S     seconds a kept-alive connection may stay silent (default 30)\n"
@@ -108,6 +123,16 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             }
             options.dbPath = value;
         } else if (flag == "--game-version") {
+            // It goes into every reply's JSON and the start-up line; bytes that are not text would
+            // break the one and garble the other.
+            if (!FormFields::IsUtf8(value)) {
+                error = "--game-version must be UTF-8 text";
+                return std::nullopt;
+            }
+            if (HasControlCharacter(value)) {
+                error = "--game-version must not hold control characters";
+                return std::nullopt;
+            }
             options.gameVersion = value;
         } else if (flag == "--threads") {
             if (!ParseRange(value, 1, 1024, options.threads)) {

@@ -65,6 +65,26 @@ void SqliteConnection::OnCommit(std::function<void(int)> fn) {
         this);
 }
 
+bool SqliteConnection::Checkpoint(CheckpointMode mode) {
+    int flag = mode == CheckpointMode::Passive   ? SQLITE_CHECKPOINT_PASSIVE
+               : mode == CheckpointMode::Restart ? SQLITE_CHECKPOINT_RESTART
+                                                 : SQLITE_CHECKPOINT_TRUNCATE;
+    int logPages = 0;
+    int copiedPages = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, flag, &logPages, &copiedPages);
+    if ((rc & 0xFF) == SQLITE_BUSY) {
+        return false;
+    }
+    if (rc != SQLITE_OK) {
+        throw SqliteError(rc, sqlite3_errmsg(db_));
+    }
+    return logPages == copiedPages;
+}
+
+void SqliteConnection::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
+}
+
 int SqliteConnection::Changes() const {
     return sqlite3_changes(db_);
 }

@@ -3,6 +3,7 @@
 
 #include "server/SqliteStatement.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,12 @@ namespace paver::server {
 /// A connection is used by one thread at a time; the server keeps one writer and a pool of readers.
 class SqliteConnection {
 public:
+    enum class CheckpointMode {
+        Passive,  ///< copies what no reader or writer needs, never waits
+        Restart,  ///< copies the whole log and waits until the next commit can start it over
+        Truncate, ///< as Restart, and empties the log file
+    };
+
     /// Opens (creating if needed) the database file with WAL journaling and full syncs.
     explicit SqliteConnection(const std::string& path);
     ~SqliteConnection();
@@ -40,6 +47,12 @@ public:
     /// Calls fn(pages in the log) after every commit; turns off SQLite's own checkpoints on this
     /// connection, since the caller then takes charge of them.
     void OnCommit(std::function<void(int)> fn);
+
+    /// Copies the write-ahead log into the database file. False when a reader or the writer kept
+    /// it from reaching the end of the log within the busy timeout; throws on any other failure.
+    bool Checkpoint(CheckpointMode mode);
+    /// How long a statement waits for a lock another connection holds (5 s unless set).
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
 
     /// Rows changed by the last INSERT, UPDATE or DELETE.
     int Changes() const;

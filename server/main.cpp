@@ -3,6 +3,7 @@
 #include "server/ApiServer.h"
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -15,8 +16,13 @@
 using namespace paver::server;
 
 namespace {
-// Descriptors kept free of connections: the database, its log, the listener, standard streams.
-constexpr std::size_t kReservedFiles = 64;
+
+// Descriptors beside the connections' sockets: the standard streams, the listener and a few
+// SQLite opens for a moment (a directory to sync, a temporary file).
+constexpr std::size_t kFixedFiles = 3 + 1 + 4;
+// Each I/O context holds an epoll descriptor, its interrupter and a timer descriptor.
+constexpr std::size_t kFilesPerContext = 3;
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +50,19 @@ int main(int argc, char** argv) {
     // Each connection is a descriptor; the usual soft limit of 1024 would cap them far too low.
     std::size_t openFiles = HttpTransport::RaiseOpenFileLimit();
     HttpLimits& limits = options->limits;
-    if (openFiles > 0 && limits.maxConnections + kReservedFiles > openFiles) {
-        std::size_t fits = openFiles > 2 * kReservedFiles ? openFiles - kReservedFiles : openFiles / 2;
+    auto threads = static_cast<std::size_t>(options->threads);
+    std::size_t readers = std::min(threads, AccountStore::kMaxReaders);
+    std::size_t reserved =
+        kFixedFiles + kFilesPerContext * threads + AccountStore::DescriptorsNeeded(readers);
+    if (openFiles > 0 && limits.maxConnections + reserved > openFiles) {
+        if (openFiles <= reserved) {
+            std::fprintf(stderr,
+                         "paver-server: open-file limit %zu is too low for %zu I/O threads: they and the "
+                         "database need %zu descriptors before any connection\n",
+                         openFiles, threads, reserved);
+            return 1;
+        }
+        std::size_t fits = openFiles - reserved;
         std::fprintf(stderr, "paver-server: open-file limit %zu holds only %zu connections, not %zu\n",
                      openFiles, fits, limits.maxConnections);
         limits.maxConnections = fits;
@@ -53,7 +70,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<AccountStore> store;
     try {
-        store = std::make_unique<AccountStore>(options->dbPath);
+        store = std::make_unique<AccountStore>(options->dbPath, readers);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "paver-server: cannot open database %s: %s\n", options->dbPath.c_str(),
                      e.what());
@@ -83,10 +100,10 @@ int main(int argc, char** argv) {
     // Wake the waiter if serving ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    // Counted once the writer has finished every write it was handed, not while it still runs.
+    store->Drain();
     std::size_t writes = store->WriteCount();
     std::size_t commits = store->CommitCount();
-    // The store's writer finishes any write still queued before the process ends; the replies
-    // it posts go nowhere now.
     store.reset();
     std::printf("paver-server stopped after %zu writes in %zu commits\n", writes, commits);
     return 0;

@@ -26,7 +26,8 @@ std::uint64_t SettledCount(const Checkpointer& c, std::uint64_t n) {
 TEST(Checkpointer, ALongLogIsCheckpointedOncePerThresholdOfNewPagesNotAfterEveryCommit) {
     ScratchDir dir;
     // No idle checkpoints during the test: only the threshold may start one.
-    Checkpointer checkpointer(dir.File("c.db"), 1000, std::chrono::hours(1));
+    Checkpointer checkpointer(dir.File("c.db"),
+                              {.passivePages = 1000, .idleInterval = std::chrono::hours(1)});
 
     checkpointer.Committed(1000);
     EXPECT_EQ(SettledCount(checkpointer, 1), 1u);
@@ -51,7 +52,7 @@ TEST(Checkpointer, ALongLogIsCheckpointedOncePerThresholdOfNewPagesNotAfterEvery
 
 TEST(Checkpointer, PagesLeftUnderTheThresholdAreCheckpointedWhenIdle) {
     ScratchDir dir;
-    Checkpointer checkpointer(dir.File("c.db"), 1000, 50ms);
+    Checkpointer checkpointer(dir.File("c.db"), {.passivePages = 1000, .idleInterval = 50ms});
     checkpointer.Committed(10);
     EXPECT_GE(SettledCount(checkpointer, 1), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -117,6 +118,28 @@ TEST_F(Writer, AWriteIsOnDiskWhenRunReturns) {
     writer->Run([](SqliteConnection& db) { Insert(db, "x"); });
     // Another connection, as after a crash, sees it at once.
     EXPECT_EQ(DbPeek::Scalar(path, "SELECT v FROM t"), "x");
+}
+
+TEST_F(Writer, StopFinishesAndCountsEveryQueuedWriteAndRefusesLaterOnes) {
+    std::promise<void> release = HoldWriter();
+    std::atomic<int> done{0};
+    for (int i = 0; i < 20; ++i) {
+        writer->Submit([i](SqliteConnection& db) { Insert(db, std::to_string(i)); },
+                       [&](std::exception_ptr error) { done += error ? 100 : 1; });
+    }
+    std::thread stopper([this] { writer->Stop(); });
+    release.set_value();
+    holder.join();
+    stopper.join();
+    // The counts are final once Stop returns: the held write and the twenty behind it.
+    EXPECT_EQ(done, 20);
+    EXPECT_EQ(writer->JobCount(), 21u);
+    EXPECT_EQ(DbPeek::Scalar(path, "SELECT count(*) FROM t"), "20");
+
+    std::exception_ptr late;
+    writer->Submit([](SqliteConnection& db) { Insert(db, "late"); }, [&](std::exception_ptr e) { late = e; });
+    EXPECT_TRUE(late) << "a write handed in after the stop was neither run nor refused";
+    EXPECT_EQ(DbPeek::Scalar(path, "SELECT count(*) FROM t"), "20");
 }
 
 } // namespace

@@ -37,6 +37,11 @@ TEST(ServerFlags, BadFlagsAreRefusedWithTheReason) {
         {{"--head-timeout", "0"}, "--head-timeout"},
         {{"--idle-timeout=x"}, "--idle-timeout"},
         {{"--body-timeout", "3601"}, "3601"},
+        {{"--game-version", "1.0\xff"}, "--game-version"},
+        {{"--game-version=1.0\xc0\xaf"}, "--game-version"}, // an overlong '/'
+        {{"--game-version", "1.0\n"}, "--game-version"},
+        {{"--game-version", "1.0\x7f"}, "--game-version"},
+        {{"--game-version", "1.0\xc2\x85"}, "--game-version"}, // NEXT LINE, a C1 control
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -63,6 +68,13 @@ TEST(ServerFlags, GameVersionFlagNamesTheVersionInEveryReply) {
     ApiClient api(server.Port());
     EXPECT_EQ(api.Register("d").json["version"], "2.0-test");
     EXPECT_EQ(api.Gameplay("unknown").json["version"], "2.0-test");
+}
+
+TEST(ServerFlags, AGameVersionBeyondAsciiIsKept) {
+    ScratchDir dir;
+    ServerProcess server(dir.File("a.db"), {"--game-version", "2.0-\xce\xb2"});
+    ASSERT_TRUE(server.Started()) << server.Output();
+    EXPECT_EQ(ApiClient(server.Port()).Register("d").json["version"], "2.0-\xce\xb2");
 }
 
 TEST(ServerFlags, AListenErrorNamesTheAddressThePortAndTheReason) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,7 +25,23 @@ struct Spawned {
     int out = -1;
 };
 
-Spawned Spawn(const std::vector<std::string>& args) {
+/// fork and exec, with the open-file limit set in between (posix_spawn cannot set it).
+pid_t SpawnLimited(std::vector<char*>& argv, int out, unsigned openFileLimit) {
+    rlimit limit{openFileLimit, openFileLimit};
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0 ||
+            setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            _exit(127);
+        }
+        execve(PAVER_SERVER_BINARY, argv.data(), environ);
+        _exit(127);
+    }
+    return pid;
+}
+
+Spawned Spawn(const std::vector<std::string>& args, unsigned openFileLimit = 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return {};
@@ -41,7 +58,13 @@ Spawned Spawn(const std::vector<std::string>& args) {
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, PAVER_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+    int rc = 0;
+    if (openFileLimit > 0) {
+        pid = SpawnLimited(argv, fds[1], openFileLimit);
+        rc = pid < 0 ? errno : 0;
+    } else {
+        rc = posix_spawn(&pid, PAVER_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
@@ -68,10 +91,11 @@ bool ReadPipe(int fd, std::string& into, int timeoutMs) {
 
 } // namespace
 
-ServerProcess::ServerProcess(const std::string& dbPath, const std::vector<std::string>& extraArgs) {
+ServerProcess::ServerProcess(const std::string& dbPath, const std::vector<std::string>& extraArgs,
+                             unsigned openFileLimit) {
     std::vector<std::string> args{"--port", "0", "--db", dbPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    Spawned s = Spawn(args);
+    Spawned s = Spawn(args, openFileLimit);
     pid_ = s.pid;
     out_ = s.out;
     if (pid_ < 0) {

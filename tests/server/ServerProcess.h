@@ -10,7 +10,9 @@ class ServerProcess {
 public:
     /// Starts paver-server on port 0 with the database at dbPath and waits until it listens.
     /// Check Started() before using it; Output() holds what it printed when it did not start.
-    explicit ServerProcess(const std::string& dbPath, const std::vector<std::string>& extraArgs = {});
+    /// openFileLimit: when not 0, the server's open-file limit, soft and hard, from before it runs.
+    explicit ServerProcess(const std::string& dbPath, const std::vector<std::string>& extraArgs = {},
+                           unsigned openFileLimit = 0);
     /// Stops a server that is still running (SIGTERM, then SIGKILL after a few seconds).
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;

@@ -8,6 +8,7 @@
 #   - uploads at 1, 8, 64, 256 and 1024 connections, each against bare at as many;
 #   - uploads at 64 connections while 1000 slow connections are held (paver-slow-clients trickles
 #     a request head one byte a second on each), against uploads without them measured just before.
+# Each write run also prints the write-ahead log's peak size, and the end its size once writes stop.
 # The machine's load average is printed first and last: on a shared machine it moves the figures.
 # Every upload is durable before its reply, so the figures include the disk syncs.
 #
@@ -72,18 +73,42 @@ start() {
     exit 1
 }
 
+wal_size() { stat -c %s "$work/bench.db-wal" 2>/dev/null || echo 0; }
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
+
+# Samples the write-ahead log's size every 20 ms until killed; writes the largest seen to $1.
+sample_wal() {
+    local peak=0 size
+    trap "echo \$peak >'$1'; exit 0" TERM
+    while :; do
+        size="$(wal_size)"
+        ((size > peak)) && peak="$size"
+        sleep 0.02
+    done
+}
+
 declare -A rate p99
 run() {
     local name="$1" connections="$2" base="$3" script="$4"; shift 4
     local out="$work/$name.txt"
     local threads=$((connections < 8 ? connections : 8))
+    local sampler="" wal=""
+    if [[ "$script" == register-new.lua || "$script" == upload.lua ]]; then
+        sample_wal "$work/$name.wal" &
+        sampler=$!
+    fi
     wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -s "$here/$script" "$base" -- "$@" >"$out"
+    if [[ -n "$sampler" ]]; then
+        kill -TERM "$sampler"
+        wait "$sampler" 2>/dev/null || true
+        wal="   wal peak $(mib "$(cat "$work/$name.wal" 2>/dev/null || echo 0)")"
+    fi
     rate[$name]="$(awk '/^Requests\/sec:/ {print $2}' "$out")"
     p99[$name]="$(awk '$1 == "99%" {print $2}' "$out")"
     local errors
     errors="$(awk -F': ' '/^non-2xx or socket errors/ {print $2}' "$out")"
-    printf '%-20s %5s conn %10s req/s   p99 %-9s errors %s\n' "$name" "$connections" "${rate[$name]}" \
-        "${p99[$name]}" "${errors:-?}"
+    printf '%-20s %5s conn %10s req/s   p99 %-9s errors %s%s\n' "$name" "$connections" "${rate[$name]}" \
+        "${p99[$name]}" "${errors:-?}" "$wal"
 }
 ratio() { # name of the figure, name of its reference
     awk -v n="$1" -v r="${rate[$1]}" -v b="${rate[$2]}" -v ref="$2" \
@@ -121,6 +146,7 @@ port="${base##*:}"
 start "$work/slow.log" "holding" "$slow_bin" "$port" "$slow_connections"
 run upload-64-slow 64 "$base" upload.lua "$work/emails.txt"
 kill "${pids[-1]}"
+echo "wal $(mib "$(wal_size)") as the writes stop, $(sleep 3 && mib "$(wal_size)") 3 s later"
 
 kill "${pids[0]}"
 wait "${pids[0]}" 2>/dev/null || true
