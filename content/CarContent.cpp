@@ -6,13 +6,13 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
-#include "engine/core/BoxCollider.h"
-#include "engine/core/Button.h"
-#include "engine/core/Image.h"
-#include "engine/core/ParticleEffect.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 

@@ -4,14 +4,14 @@
 #include "Scripts/UI/DayUI.h"
 #include "content/GameAssets.h"
 #include "content/UiKit.h"
-#include "engine/core/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/Image.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <utility>

@@ -4,13 +4,13 @@
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "content/Look.h"
 #include "content/TileSet.h"
-#include "engine/core/BoxCollider.h"
-#include "engine/core/LineRenderer.h"
 #include "engine/core/Math.h"
-#include "engine/core/Mesh.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/SpriteRenderer.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,9 +1,9 @@
 /// @file GameAssets.h The game scene's templates and materials, made once per world.
 #pragma once
 
-#include "engine/core/Material.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 
 #include <array>
 #include <memory>

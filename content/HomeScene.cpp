@@ -9,14 +9,14 @@
 #include "content/SettingsContent.h"
 #include "content/SoundContent.h"
 #include "content/UiKit.h"
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 

@@ -8,14 +8,14 @@
 #include "content/GameAssets.h"
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
-#include "engine/core/Button.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/Image.h"
-#include "engine/core/Physics.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content {
 

@@ -9,13 +9,13 @@
 #include "content/Look.h"
 #include "content/SampleGameScene.h"
 #include "content/UiKit.h"
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>

@@ -14,15 +14,15 @@
 #include "content/SettingsContent.h"
 #include "content/TutorialContent.h"
 #include "content/UiKit.h"
-#include "engine/core/Button.h"
-#include "engine/core/Camera.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Image.h"
-#include "engine/core/Mesh.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 

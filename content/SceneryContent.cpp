@@ -3,8 +3,8 @@
 #include "Scripts/UI/EnvironmentManager.h"
 #include "content/GameAssets.h"
 #include "engine/core/Math.h"
-#include "engine/core/MeshRenderer.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <array>
 

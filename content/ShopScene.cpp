@@ -6,14 +6,14 @@
 #include "content/GameAssets.h"
 #include "content/ItemsContent.h"
 #include "content/Look.h"
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>

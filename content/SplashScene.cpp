@@ -2,12 +2,12 @@
 
 #include "Scripts/UI/SplashScreen.h"
 #include "content/GameAssets.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Image.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
-#include "engine/core/VideoPlayer.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/VideoClip.h"
+#include "engine/video/VideoClip.h"
 
 namespace eng {
 class VideoPlayer;

@@ -8,15 +8,15 @@
 #include "Scripts/Tutorial/TutorialManager.h"
 #include "content/GameAssets.h"
 #include "content/Look.h"
-#include "engine/core/Animator.h"
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Image.h"
-#include "engine/core/Mesh.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 

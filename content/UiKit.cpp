@@ -1,12 +1,12 @@
 #include "content/UiKit.h"
 
 #include "content/GameAssets.h"
-#include "engine/core/Button.h"
-#include "engine/core/Image.h"
 #include "engine/core/Object.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content::UiKit {
 

@@ -6,11 +6,11 @@
 #include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/UIEntranceSequence.h"
-#include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 #include <cmath>

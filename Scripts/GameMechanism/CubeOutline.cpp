@@ -1,6 +1,6 @@
 #include "Scripts/GameMechanism/CubeOutline.h"
 
-#include "engine/core/LineRenderer.h"
+#include "engine/render/LineRenderer.h"
 
 void CubeOutline::OnStart() {
     auto* line = GetComponent<eng::LineRenderer>();

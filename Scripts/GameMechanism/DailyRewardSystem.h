@@ -5,7 +5,7 @@
 #include "Scripts/GameMechanism/DailyRewardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <cstdint>
 #include <map>

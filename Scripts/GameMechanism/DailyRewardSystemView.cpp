@@ -3,13 +3,13 @@
 
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/DayUI.h"
-#include "engine/core/Button.h"
-#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 /// @file DailyRewardTypes.h The records of the daily reward calendar: reward kinds, rows and icons.
 #pragma once
 
-#include "engine/core/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Scripts/GameMechanism/FPSDisplay.h"
 
-#include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <cstdio>

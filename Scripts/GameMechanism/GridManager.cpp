@@ -12,10 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/Physics.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/core/SpriteRenderer.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <string>

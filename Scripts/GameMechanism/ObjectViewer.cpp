@@ -7,13 +7,13 @@
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/Tutorial/TutorialManager.h"
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 

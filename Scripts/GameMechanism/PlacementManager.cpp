@@ -6,13 +6,13 @@
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/Tutorial/TutorialManager.h"
-#include "engine/core/Button.h"
-#include "engine/core/Camera.h"
-#include "engine/core/Ease.h"
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
-#include "engine/core/Tweens.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 

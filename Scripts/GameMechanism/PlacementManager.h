@@ -4,9 +4,9 @@
 #include "Scripts/GameMechanism/GridManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/Physics.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Physics.h"
 
 #include <cstdint>
 

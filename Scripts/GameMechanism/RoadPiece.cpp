@@ -1,9 +1,9 @@
 #include "Scripts/GameMechanism/RoadPiece.h"
 
-#include "engine/core/Collider.h"
-#include "engine/core/Ease.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/Tweens.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 

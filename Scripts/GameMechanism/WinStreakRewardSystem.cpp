@@ -4,10 +4,10 @@
 #include "Scripts/LevelManager/StoredTotal.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <utility>

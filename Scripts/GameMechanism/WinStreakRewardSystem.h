@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>

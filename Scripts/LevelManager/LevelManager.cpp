@@ -7,12 +7,12 @@
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/HomeUIManager.h"
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>

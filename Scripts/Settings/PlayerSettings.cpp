@@ -1,7 +1,7 @@
 #include "Scripts/Settings/PlayerSettings.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
-#include "engine/core/Audio.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"

@@ -4,10 +4,10 @@
 #include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "Scripts/UI/HomeUIManager.h"
 #include "Scripts/UI/PopupController.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
-#include "engine/core/UiSystem.h"
 #include "engine/core/World.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "Scripts/SoundManager/SoundManager.h"
 
 #include "Scripts/Settings/PlayerSettings.h"
-#include "engine/core/AudioPlayer.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 

@@ -1,9 +1,9 @@
 #include "Scripts/SoundManager/WaterSplash.h"
 
 #include "Scripts/SoundManager/SoundManager.h"
-#include "engine/core/Collider.h"
-#include "engine/core/ParticleEffect.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleEffect.h"
 
 void WaterSplash::ApplySplash(const eng::Ref<eng::Object>& worldSplash) {
     if (worldSplash) {

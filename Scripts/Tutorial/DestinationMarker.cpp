@@ -1,9 +1,9 @@
 #include "Scripts/Tutorial/DestinationMarker.h"
 
 #include "Scripts/GameMechanism/GridManager.h"
-#include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "Scripts/Tutorial/TutorialHandAnimation.h"
 
-#include "engine/core/Animator.h"
-#include "engine/core/Tweens.h"
+#include "engine/render/Animator.h"
+#include "engine/tween/Tweens.h"
 
 void TutorialHandAnimation::OnUpdate() {
     eng::Animator* anim = GetComponent<eng::Animator>();

@@ -1,16 +1,16 @@
 #include "Scripts/Tutorial/TutorialManager.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
-#include "engine/core/Animator.h"
-#include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GridLayout.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <string>

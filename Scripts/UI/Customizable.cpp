@@ -6,9 +6,9 @@
 #include "Scripts/SoundManager/SoundManager.h"
 #include "Scripts/UI/CustomizableManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 /// @file DayUI.h One cell of the daily reward calendar, as the cell template carries it.
 #pragma once
 
-#include "engine/core/Button.h"
 #include "engine/core/Component.h"
-#include "engine/core/Image.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 /// The parts of a calendar cell that the calendar fills in. A cell is locked while lockedObject is
 /// shown and the claim button's object hidden, and unlocked the other way round. The calendar does

@@ -1,9 +1,9 @@
 /// @file EnvironmentConfig.h A world skin: the look of the tiles, the scenery and the splash.
 #pragma once
 
-#include "engine/core/Material.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 
 #include <memory>
 #include <vector>

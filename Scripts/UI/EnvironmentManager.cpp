@@ -3,10 +3,10 @@
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/WaterSplash.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MeshRenderer.h"
 #include "engine/core/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 void EnvironmentManager::OnCreate() {
     Instance = this;

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "Scripts/UI/PopupController.h"
 
-#include "engine/core/Ease.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/OpacityGroup.h"
 
 void PopupController::OnCreate() {
     eng::OpacityGroup* group = GetComponent<eng::OpacityGroup>();

@@ -1,8 +1,8 @@
 #include "Scripts/UI/ScrollRectStartAtTop.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/UiSystem.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiSystem.h"
 
 void ScrollRectStartAtTop::OnStart() {
     // Lay the content out first: the position of content that has not been sized yet would not hold.

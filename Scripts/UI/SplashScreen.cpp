@@ -1,8 +1,8 @@
 #include "Scripts/UI/SplashScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/VideoPlayer.h"
 #include "engine/core/World.h"
+#include "engine/video/VideoPlayer.h"
 
 void SplashScreen::OnStart() {
     if (!videoPlayer) {

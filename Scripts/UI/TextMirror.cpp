@@ -1,6 +1,6 @@
 #include "Scripts/UI/TextMirror.h"
 
-#include "engine/core/Text.h"
+#include "engine/ui/Text.h"
 
 void TextMirror::OnShow() {
     // Right from the frame it appears, not one frame late.

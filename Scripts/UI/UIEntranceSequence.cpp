@@ -2,9 +2,9 @@
 
 #include "Scripts/SoundManager/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Image.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ease.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
 
 namespace eng {
 class Image;

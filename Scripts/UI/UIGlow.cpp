@@ -1,9 +1,9 @@
 #include "Scripts/UI/UIGlow.h"
 
-#include "engine/core/Ease.h"
-#include "engine/core/Outline.h"
-#include "engine/core/TweenTypes.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Outline.h"
 
 void UIGlow::OnCreate() {
     // A clone must not hold on to its template's pulse.

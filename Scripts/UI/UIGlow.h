@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sequence.h"
+#include "engine/tween/Sequence.h"
 
 namespace eng {
 class Outline;

@@ -2,7 +2,7 @@
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/TweenManager.h"
+#include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // A board-like scene: 400 box colliders in rows under a board root, one moving car with a trigger
 // under it, and a few sphere queries a frame, as the placement code makes them.
 #include "engine/backend/null/NullBackend.h"
-#include "engine/core/BoxCollider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Physics.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
 

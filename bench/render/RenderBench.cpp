@@ -3,11 +3,11 @@
 #include "AssetPaths.h"
 #include "content/GameScenes.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 #include <benchmark/benchmark.h>
 

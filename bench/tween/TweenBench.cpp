@@ -1,6 +1,6 @@
 // One Update over many running tweens: the per-frame cost of the tween system.
 #include "engine/core/Math.h"
-#include "engine/core/TweenManager.h"
+#include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 #include "Scripts/SoundManager/SoundManager.h"
 #include "content/GameScenes.h"
 #include "content/SoundContent.h"
-#include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Scripts/GameMechanism/HintSystem.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/UI/EnvironmentManager.h"
-#include "engine/core/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace eng;
 using namespace eng::testkit;

@@ -1,10 +1,10 @@
 #include "Scripts/GameMechanism/CubeOutline.h"
 #include "Scripts/GameMechanism/GridManager.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
-#include "engine/core/BoxCollider.h"
-#include "engine/core/LineRenderer.h"
-#include "engine/core/Material.h"
-#include "engine/core/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "content/GameScenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/Button.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
 #include "tests/car/ScriptedPlayer.h"
 #include "tests/support/TestWorld.h"
 

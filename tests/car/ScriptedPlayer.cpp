@@ -6,8 +6,8 @@
 #include "Scripts/GameMechanism/PlacementManager.h"
 #include "Scripts/GameMechanism/RoadPiece.h"
 #include "Scripts/LevelManager/LevelManager.h"
-#include "engine/core/Button.h"
-#include "engine/core/Camera.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 #include <deque>

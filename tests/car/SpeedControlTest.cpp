@@ -3,9 +3,9 @@
 #include "tests/car/CarSceneFixture.h"
 
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/Text.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "tests/car/CarSceneFixture.h"
 
 #include "Scripts/SoundManager/WaterSplash.h"
-#include "engine/core/BoxCollider.h"
-#include "engine/core/ParticleEffect.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleEffect.h"
 
 #include <string>
 #include <vector>

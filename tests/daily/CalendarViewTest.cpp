@@ -2,7 +2,7 @@
 // it, and the popup after a claim.
 #include "CalendarFixture.h"
 
-#include "engine/core/GridLayout.h"
+#include "engine/ui/GridLayout.h"
 
 namespace dailytest {
 namespace {

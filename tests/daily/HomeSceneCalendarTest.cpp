@@ -8,9 +8,9 @@
 #include "content/GameScenes.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
-#include "tests/prefs/ScopedTimeZone.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
-#include "engine/core/Button.h"
+#include "engine/ui/Button.h"
 #include "tests/car/ScriptedPlayer.h"
 #include "tests/server/DbPeek.h"
 #include "tests/server/ScratchDir.h"

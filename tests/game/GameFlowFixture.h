@@ -12,9 +12,9 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/car/ScriptedPlayer.h"
 #include "tests/support/TestWorld.h"
 

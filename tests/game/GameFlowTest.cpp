@@ -9,11 +9,11 @@
 #include "Scripts/LevelManager/PackedLocalDate.h"
 #include "Scripts/ShopManager/ShopManager.h"
 #include "Scripts/UI/DayUI.h"
-#include "engine/core/Camera.h"
-#include "engine/core/Image.h"
-#include "engine/core/Material.h"
-#include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>

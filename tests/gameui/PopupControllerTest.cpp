@@ -1,8 +1,8 @@
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

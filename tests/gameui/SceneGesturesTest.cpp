@@ -10,12 +10,12 @@
 #include "Scripts/UI/CustomizableManager.h"
 #include "Scripts/UI/DayUI.h"
 #include "content/GameScenes.h"
-#include "engine/core/Button.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/ScrollView.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "Scripts/UI/UIEntranceSequence.h"
 #include "Scripts/SoundManager/SoundManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Ease.h"
-#include "engine/core/Image.h"
-#include "engine/core/RectTransform.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/SoundManager/SoundManager.h"
-#include "engine/core/AudioPlayer.h"
-#include "engine/core/Button.h"
-#include "engine/core/Text.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace hometest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/LevelManager/SyncedProgress.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "HomeFixture.h"
 
 #include "Scripts/UI/SplashScreen.h"
-#include "engine/core/VideoPlayer.h"
 #include "engine/core/World.h"
+#include "engine/video/VideoPlayer.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/UI/UIEntranceSequence.h"
-#include "engine/core/Button.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace eng;
 using namespace eng::testkit;

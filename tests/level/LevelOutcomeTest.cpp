@@ -5,8 +5,8 @@
 
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 #include "Scripts/UI/UIEntranceSequence.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <limits>

@@ -9,13 +9,13 @@
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/SoundManager/SoundManager.h"
 #include "content/GameScenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "Scripts/GameMechanism/CarMovement.h"
 
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 

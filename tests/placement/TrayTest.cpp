@@ -2,13 +2,13 @@
 
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Button.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/core/Text.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 

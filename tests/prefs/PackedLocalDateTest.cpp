@@ -1,10 +1,10 @@
 #include "Scripts/LevelManager/PackedLocalDate.h"
 
-#include "ScopedTimeZone.h"
 #include "Scripts/LevelManager/PrefKeys.h"
-#include "TempFolder.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Preferences.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // `paver` on store paths that are not a plain store: it refuses to start on anything that is not a
 // file, leaving it as it was, and runs through a link without replacing it.
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/Preferences.h"
 

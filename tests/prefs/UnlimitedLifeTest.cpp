@@ -1,8 +1,8 @@
 #include "Scripts/LevelManager/UnlimitedLife.h"
 
 #include "Scripts/LevelManager/PrefKeys.h"
-#include "TempFolder.h"
 #include "engine/core/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

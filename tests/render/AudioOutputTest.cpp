@@ -1,7 +1,7 @@
 // Sound through SDL2_mixer (dummy device): voices start, loop, stop, and follow both volumes.
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/AudioPlayer.h"
 #include "engine/core/World.h"
 #include "tests/render/SdlTestWorld.h"
 

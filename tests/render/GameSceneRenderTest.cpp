@@ -8,13 +8,13 @@
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/LevelManager/PrefKeys.h"
 #include "content/GameScenes.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/render/SdlTestWorld.h"
 
 #include <gtest/gtest.h>

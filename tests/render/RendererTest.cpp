@@ -1,13 +1,13 @@
 // The GL renderer draws what the cameras see: lit flat-shaded meshes, sprites, lines and particles.
-#include "engine/core/Camera.h"
-#include "engine/core/LineRenderer.h"
-#include "engine/core/Material.h"
 #include "engine/core/Math.h"
-#include "engine/core/Mesh.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/ParticleEffect.h"
-#include "engine/core/SpriteRenderer.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/render/SdlTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Screen-space UI: canvases scaled from the 1080 x 1920 reference, images, sprites, text, opacity
 // groups, outlines, scroll-view clipping, fitted text and button tints.
-#include "engine/core/Button.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/Outline.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "tests/render/SdlTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "Scripts/GameMechanism/WinStreakRewardSystem.h"
 #include "Scripts/SoundManager/SoundManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/Image.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

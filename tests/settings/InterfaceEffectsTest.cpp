@@ -4,12 +4,12 @@
 #include "Scripts/UI/ScrollRectResetAtLeft.h"
 #include "Scripts/UI/ScrollRectStartAtTop.h"
 #include "Scripts/UI/UIGlow.h"
-#include "engine/core/Canvas.h"
-#include "engine/core/Outline.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/Text.h"
-#include "engine/core/Tweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

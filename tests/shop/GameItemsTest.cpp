@@ -6,9 +6,9 @@
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/SoundManager/WaterSplash.h"
 #include "Scripts/UI/CarSelector.h"
-#include "engine/core/MeshRenderer.h"
-#include "engine/core/ParticleEffect.h"
-#include "engine/core/SpriteRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <set>
 

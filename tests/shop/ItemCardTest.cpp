@@ -1,7 +1,7 @@
 #include "tests/shop/ShopFixture.h"
 
-#include "engine/core/Button.h"
-#include "engine/core/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace eng::testkit {
 namespace {

@@ -10,10 +10,10 @@
 #include "Scripts/UI/EnvironmentManager.h"
 #include "content/GameScenes.h"
 #include "content/ItemsContent.h"
-#include "engine/core/AudioPlayer.h"
-#include "engine/core/Canvas.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "Scripts/GameMechanism/DailyRewardSystem.h"
 #include "Scripts/LevelManager/LevelManager.h"
 #include "Scripts/UI/PopupController.h"
-#include "engine/core/Button.h"
-#include "engine/core/GridLayout.h"
-#include "engine/core/Image.h"
-#include "engine/core/OpacityGroup.h"
-#include "engine/core/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/Text.h"
 
 namespace eng::testkit {
 namespace {

@@ -1,7 +1,7 @@
 #include "content/SoundContent.h"
 #include "Scripts/SoundManager/SoundManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
 #include "tests/support/TestWorld.h"
 
 #include "AssetPaths.h"

@@ -1,7 +1,7 @@
 #include "Scripts/SoundManager/SoundManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/backend/null/NullAudioOutput.h"
-#include "engine/core/Audio.h"
-#include "engine/core/AudioPlayer.h"
 #include "engine/core/Preferences.h"
 #include "tests/support/TestWorld.h"
 

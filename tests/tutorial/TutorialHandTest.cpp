@@ -2,10 +2,10 @@
 // timing and failure of the hand can be set up exactly.
 
 #include "Scripts/Tutorial/TutorialManager.h"
-#include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/MathTypes.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/UiTypes.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
 
 #include <filesystem>
 #include <memory>

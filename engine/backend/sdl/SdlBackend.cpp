@@ -1,10 +1,10 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlInputMapper.h"
-#include "engine/core/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/MathTypes.h"
-#include "engine/core/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <filesystem>
 #include <string>
