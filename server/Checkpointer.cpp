@@ -83,7 +83,6 @@ void Checkpointer::BetweenBatches(SqliteConnection& writer) {
         return;
     }
     std::lock_guard lock(mutex_);
-    ++restarts_;
     // The next commit starts the log over; count from its beginning.
     caughtUp_ = false;
     lastPages_ = 0;
@@ -93,11 +92,6 @@ void Checkpointer::BetweenBatches(SqliteConnection& writer) {
 std::uint64_t Checkpointer::CheckpointCount() const {
     std::lock_guard lock(mutex_);
     return checkpoints_;
-}
-
-std::uint64_t Checkpointer::RestartCount() const {
-    std::lock_guard lock(mutex_);
-    return restarts_;
 }
 
 void Checkpointer::Loop() {

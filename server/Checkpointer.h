@@ -38,8 +38,6 @@ public:
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    const Limits& Settings() const { return limits_; }
-
     /// Called on the writer's thread after each commit with the number of pages in the log.
     void Committed(int pagesInLog);
     /// Called on the writer's thread between batches, with its connection and no transaction open.
@@ -47,8 +45,6 @@ public:
 
     /// Checkpoints begun so far by this thread.
     std::uint64_t CheckpointCount() const;
-    /// Times the writer copied the log to its end.
-    std::uint64_t RestartCount() const;
 
 private:
     void Loop();
@@ -68,7 +64,6 @@ private:
     int baselinePages_ = 0;  ///< the log's length when the last checkpoint began
     bool stopping_ = false;
     std::uint64_t checkpoints_ = 0;
-    std::uint64_t restarts_ = 0;
     std::thread thread_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Preferences.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -42,20 +43,15 @@ SyncedProgress SyncedProgress::ReadLocal(const eng::Preferences& prefs) {
 }
 
 std::optional<std::int32_t> SyncedProgress::Recorded(const eng::Preferences& prefs, const IntField& field) {
-    // Two different defaults agree only when the key holds an integer.
-    const std::int32_t value = prefs.GetInt(field.recordKey, 0);
-    if (value != prefs.GetInt(field.recordKey, 1)) {
-        return std::nullopt;
-    }
-    return value;
+    return prefs.FindInt(field.recordKey);
 }
 
 std::optional<std::string> SyncedProgress::RecordedUnlimitedLife(const eng::Preferences& prefs) {
-    std::string value = prefs.GetString(PrefKeys::SyncedUnlimitedLife, "0");
-    if (value != prefs.GetString(PrefKeys::SyncedUnlimitedLife, "1")) {
+    std::optional<std::string> value = prefs.FindString(PrefKeys::SyncedUnlimitedLife);
+    if (!value) {
         return std::nullopt;
     }
-    return AsUploaded(std::move(value));
+    return AsUploaded(std::move(*value));
 }
 
 void SyncedProgress::StoreAcknowledged(eng::Preferences& prefs) const {

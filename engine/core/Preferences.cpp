@@ -158,22 +158,31 @@ Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)) {
     Load();
 }
 
-std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+std::optional<std::int32_t> Preferences::FindInt(std::string_view key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) {
-        return defaultValue;
+        return std::nullopt;
     }
     const auto* value = std::get_if<std::int32_t>(&it->second);
-    return value ? *value : defaultValue;
+    return value ? std::optional<std::int32_t>(*value) : std::nullopt;
+}
+
+std::optional<std::string> Preferences::FindString(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return FindInt(key).value_or(defaultValue);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) {
-        return std::string(defaultValue);
-    }
-    const auto* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(defaultValue);
+    std::optional<std::string> value = FindString(key);
+    return value ? std::move(*value) : std::string(defaultValue);
 }
 
 bool Preferences::HasKey(std::string_view key) const {

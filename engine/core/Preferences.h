@@ -54,6 +54,10 @@ public:
     /// a regular file, a link to one, or nothing at all yet.
     static std::optional<std::string> WhyUnusable(const std::filesystem::path& path);
 
+    /// The integer under key, or none when the key is absent or holds a text.
+    std::optional<std::int32_t> FindInt(std::string_view key) const;
+    /// The text under key, or none when the key is absent or holds an integer.
+    std::optional<std::string> FindString(std::string_view key) const;
     /// The integer under key, or defaultValue when the key is absent or holds a text.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
     /// The text under key, or defaultValue when the key is absent or holds an integer.
